@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// A component with an enabled switch, per-frame hooks, delayed calls and coroutines.
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {}
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool isEnabled() const override { return m_enabled; }
+    bool isActiveAndEnabled() const { return isLive(); }
+
+    // Delayed calls on scaled time. They survive a disabled behaviour and die with the object.
+    void invoke(const std::string& name, double seconds, std::function<void()> fn);
+    void invokeRepeating(const std::string& name, double seconds, double repeatRate, std::function<void()> fn);
+    void cancelInvoke();
+    void cancelInvoke(const std::string& name);
+    bool isInvoking(const std::string& name) const;
+    bool isInvoking() const;
+
+    // Runs the body at once up to its first co_await; deactivating or destroying the object stops it.
+    CoroutineId startCoroutine(Coroutine coroutine);
+    void stopCoroutine(CoroutineId id);
+    void stopAllCoroutines();
+
+    // Physics notifications; the physics layer calls these.
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+
+    // Platform notifications.
+    virtual void onApplicationPause(bool) {}
+    virtual void onApplicationFocus(bool) {}
+
+protected:
+    friend class Scene;
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+
+private:
+    bool m_enabled = true;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_inUpdateList = false;
+};
+
+} // namespace engine

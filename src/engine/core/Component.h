@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class CloneMap;
+
+// Anything attached to a game object. Lifecycle hooks are called by the scene:
+// awake once when the object is first active in the hierarchy, onEnable/onDisable as it
+// becomes live or stops being live, onDestroy once before it is freed.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    bool isAttached() const { return m_gameObject != nullptr; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const std::string& name() const;
+    bool compareTag(const std::string& tag) const;
+    template <class T> T* getComponent() const;
+
+    // Behaviours can be switched off; other components are always enabled.
+    virtual bool isEnabled() const { return true; }
+    // Attached, active in the hierarchy, enabled and its onEnable has run.
+    bool isLive() const { return m_live; }
+    bool isAwake() const { return m_awoken; }
+
+    // Copy for instantiate(); a component that cannot be copied returns null and is skipped.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+    // After instantiate(): point Refs that named objects of the original tree at their copies.
+    virtual void remapReferences(const CloneMap&) {}
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    GameObject* m_gameObject = nullptr;
+    std::uint64_t m_sequence = 0; // creation order, for stable ordering among equal priorities
+    int m_priority = 0;
+    bool m_awoken = false;
+    bool m_live = false;
+    bool m_destroyed = false;
+};
+
+// Gives a component a clone() by copy construction: class Coin : public Cloneable<Coin, Behaviour>.
+template <class Derived, class Base> class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+// Maps the objects of an instantiated tree's original onto their copies.
+class CloneMap {
+public:
+    void add(const Object& original, Object& copy) { m_map[&original] = &copy; }
+    Object* find(const Object* original) const {
+        auto it = m_map.find(original);
+        return it == m_map.end() ? nullptr : it->second;
+    }
+    // The copy when ref names something inside the cloned tree, else ref unchanged.
+    template <class T> Ref<T> map(const Ref<T>& ref) const {
+        if (Object* copy = find(ref.get())) return Ref<T>(dynamic_cast<T*>(copy));
+        return ref;
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> m_map;
+};
+
+} // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    bool enabled = true;
+    bool quiet = false;
+    Log::Hook hook;
+    std::FILE* file = nullptr;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+void write(LogType type, std::string_view text) {
+    LogState& s = state();
+    Log::Hook hook;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.quiet)
+            std::fprintf(stderr, "[%s] %.*s\n", logTypeName(type), int(text.size()), text.data());
+        if (s.file) {
+            std::fprintf(s.file, "[%s] %.*s\n", logTypeName(type), int(text.size()), text.data());
+            std::fflush(s.file);
+        }
+        hook = s.hook;
+    }
+    // Called outside the lock so a hook may log again.
+    if (hook) hook(text, "", type);
+}
+
+} // namespace
+
+const char* logTypeName(LogType type) {
+    switch (type) {
+    case LogType::Log: return "log";
+    case LogType::Warning: return "warning";
+    case LogType::Error: return "error";
+    case LogType::Assertion: return "assertion";
+    case LogType::Exception: return "exception";
+    }
+    return "log";
+}
+
+void Log::message(LogType type, std::string_view text) {
+    if (!enabled()) return;
+    write(type, text);
+}
+
+void Log::info(std::string_view text) { message(LogType::Log, text); }
+void Log::warning(std::string_view text) { message(LogType::Warning, text); }
+void Log::error(std::string_view text) { message(LogType::Error, text); }
+void Log::assertion(std::string_view text) { message(LogType::Assertion, text); }
+void Log::exception(std::string_view text) { message(LogType::Exception, text); }
+
+void Log::notice(LogType type, std::string_view text) { write(type, text); }
+
+void Log::setEnabled(bool on) {
+    std::lock_guard lock(state().mutex);
+    state().enabled = on;
+}
+
+bool Log::enabled() {
+    std::lock_guard lock(state().mutex);
+    return state().enabled;
+}
+
+void Log::setHook(Hook hook) {
+    std::lock_guard lock(state().mutex);
+    state().hook = std::move(hook);
+}
+
+void Log::setQuiet(bool quiet) {
+    std::lock_guard lock(state().mutex);
+    state().quiet = quiet;
+}
+
+void Log::setFile(const std::string& path) {
+    std::lock_guard lock(state().mutex);
+    LogState& s = state();
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+
+} // namespace engine

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneService.h"
+
+namespace engine {
+
+// Owns every game object and runs the lifecycle and the frame:
+//   1. (the runtime delivers platform events before calling frame())
+//   2. start() of behaviours enabled since the last frame
+//   3. fixed steps for each whole 0.02 s of scaled time: fixedUpdate by priority, services'
+//      fixedUpdate, services' physicsStep, coroutines waiting for the fixed step
+//   4. update by priority, due delayed calls, coroutines, services' update, lateUpdate,
+//      services' lateUpdate
+//   5. destroyed objects are freed, services' endOfFrame
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Deep copy of original's tree under parent; in a running scene the copy wakes at once.
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // The object reads as null at once, gets onDisable/onDestroy, and is freed at frame end.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+
+    // Wakes every active object: awake/onEnable by execution-order priority, ties in hierarchy order.
+    void start();
+    bool started() const { return m_started; }
+
+    // Runs one frame whose unscaled length is realDelta seconds (Time is advanced here).
+    void frame(double realDelta);
+    // How many fixed steps the last frame ran.
+    int lastFixedSteps() const { return m_lastFixedSteps; }
+
+    const std::vector<Transform*>& roots() const { return m_roots; }
+    // Active objects only, like a scene search in the editor.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T> T* findObjectOfType(bool includeInactive = false) const {
+        for (Transform* r : m_roots)
+            if (T* t = r->gameObject().getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Transform* r : m_roots)
+            for (T* t : r->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+    std::size_t objectCount() const { return m_objects.size(); }
+
+    // Services by type: added once, found by any component of the scene.
+    template <class S, class... Args> S& addService(Args&&... args) {
+        auto service = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *service;
+        m_serviceIndex[std::type_index(typeid(S))] = service.get();
+        m_services.push_back(std::move(service));
+        return ref;
+    }
+    template <class S> S* service() const {
+        auto it = m_serviceIndex.find(std::type_index(typeid(S)));
+        return it == m_serviceIndex.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    template <class S> S& serviceOrAdd() {
+        if (S* s = service<S>()) return *s;
+        return addService<S>();
+    }
+
+    // Tells every live behaviour about an application pause or focus change.
+    void notifyApplicationPause(bool paused);
+    void notifyApplicationFocus(bool focused);
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+
+    struct InvokeRecord {
+        Behaviour* owner;
+        Ref<Behaviour> alive;
+        std::string name;
+        double due;
+        double repeatRate; // < 0: once
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct CoroutineRecord {
+        Behaviour* owner;
+        Coroutine::Handle handle;
+        CoroutineId id;
+        std::uint64_t suspendedFrame = 0;
+        double wakeTime = 0;
+        bool running = false;
+        bool stopped = false;
+    };
+
+    // Lifecycle.
+    static bool runsBefore(const Component* a, const Component* b);
+    void attached(Component& component);
+    void activationChanged(GameObject& object, bool wasActiveInHierarchy);
+    void refresh(Component& component);
+    void goLive(Component& component);
+    void goDormant(Component& component);
+    void forEachInSubtree(GameObject& root, const std::function<void(GameObject&)>& fn);
+    void runPendingStarts();
+    void mergeUpdateList();
+    void destroyTree(GameObject& object);
+    void destroyComponent(Component& component);
+    void freeDestroyed();
+
+    // Scheduling.
+    void fixedStep();
+    void runInvokes();
+    void runCoroutines(bool fixedStep);
+    void resumeCoroutine(CoroutineRecord& record);
+    void scheduleWake(CoroutineRecord& record);
+    CoroutineId startCoroutine(Behaviour& owner, Coroutine coroutine);
+    void stopCoroutine(Behaviour& owner, CoroutineId id);
+    void stopAllCoroutines(Behaviour& owner);
+    void addInvoke(Behaviour& owner, const std::string& name, double delay, double repeatRate,
+                   std::function<void()> fn);
+    void cancelInvokes(Behaviour& owner, const std::string* name);
+    bool hasInvoke(const Behaviour& owner, const std::string* name) const;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Transform*> m_roots;
+    std::vector<Behaviour*> m_updateList;   // started live behaviours by (priority, creation)
+    std::vector<Behaviour*> m_pendingUpdate; // to merge into m_updateList
+    std::vector<Behaviour*> m_pendingStart;
+    std::vector<GameObject*> m_ownersToSweep; // objects holding destroyed components
+    bool m_hasDestroyedObjects = false;
+    std::vector<InvokeRecord> m_invokes;
+    std::vector<std::unique_ptr<CoroutineRecord>> m_coroutines;
+    std::uint64_t m_nextCoroutineId = 0;
+    std::vector<std::unique_ptr<SceneService>> m_services;
+    std::unordered_map<std::type_index, SceneService*> m_serviceIndex;
+    double m_fixedAccumulator = 0;
+    int m_lastFixedSteps = 0;
+    bool m_started = false;
+    bool m_tearingDown = false;
+};
+
+// Free forms that read like the engine's scripting API.
+inline void destroy(GameObject& object) { object.scene().destroy(object); }
+inline void destroy(Component& component) { component.scene().destroy(component); }
+
+} // namespace engine

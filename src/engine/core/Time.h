@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The process clock, advanced once per frame by the scene's frame loop.
+// In deterministic mode "real" time is simulated from the frame lengths, so a run with the
+// same seed and input is identical every time.
+class Time {
+public:
+    static constexpr double kFixedDeltaTime = 0.02;
+    static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+
+    static float deltaTime();         // scaled; the fixed step inside fixedUpdate
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime();
+    static float timeScale();
+    static void setTimeScale(float scale);
+    static float time();              // scaled time since start-up (fixed time inside fixedUpdate)
+    static float unscaledTime();
+    static float fixedTime();
+    static float timeSinceLevelLoad();
+    static float realtimeSinceStartup();
+    static double timeAsDouble();
+    static double realtimeAsDouble();
+    static std::uint64_t frameCount();
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+    static bool inFixedStep();
+
+    static void setDeterministic(bool deterministic);
+    static bool deterministic();
+
+    // The frame loop's side: everything below is called by Scene.
+    static void reset();
+    static void markLevelLoaded();
+    // Starts a frame whose unscaled length is realDelta; returns the scaled length to simulate.
+    static double beginFrame(double realDelta);
+    static void beginFixedStep();
+    static void endFixedStep();
+};
+
+} // namespace engine

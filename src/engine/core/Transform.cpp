@@ -1,0 +1,162 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+// Walks the whole subtree: every descendant's world pose changed, and its change count says so.
+void Transform::markDirty() {
+    ++m_changeCount;
+    m_dirty = true;
+    for (Transform* c : m_children) c->markDirty();
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+    m_localPosition = p;
+    markDirty();
+}
+
+void Transform::setLocalRotation(const Quat& q) {
+    m_localRotation = glm::normalize(q);
+    markDirty();
+}
+
+void Transform::setLocalScale(const Vec3& s) {
+    m_localScale = s;
+    markDirty();
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (m_dirty) {
+        Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                     glm::scale(Mat4(1.0f), m_localScale);
+        m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
+        m_dirty = false;
+    }
+    return m_world;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+
+Quat Transform::rotation() const {
+    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+}
+
+Vec3 Transform::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+
+Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
+
+void Transform::setPosition(const Vec3& p) {
+    setLocalPosition(m_parent ? m_parent->inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(const Quat& q) {
+    setLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * q : q);
+}
+
+void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+void Transform::translate(const Vec3& delta, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(const Vec3& e, Space space) {
+    Quat q = fromEuler(e);
+    if (space == Space::Self)
+        setLocalRotation(m_localRotation * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::lookAt(const Vec3& worldPoint, const Vec3& worldUp) {
+    setRotation(lookRotation(worldPoint - position(), worldUp));
+}
+
+void Transform::detachFromParent() {
+    auto& siblings = m_parent ? m_parent->m_children : m_gameObject->scene().m_roots;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_parent = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_parent) return;
+    if (parent && (parent == this || parent->isChildOf(*this))) return; // no cycles
+    Vec3 p = position();
+    Quat r = rotation();
+    Vec3 s = lossyScale();
+    bool wasActive = m_gameObject->activeInHierarchy();
+    detachFromParent();
+    m_parent = parent;
+    (parent ? parent->m_children : m_gameObject->scene().m_roots).push_back(this);
+    if (worldPositionStays) {
+        Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1.0f);
+        m_localPosition = parent ? parent->inverseTransformPoint(p) : p;
+        m_localRotation = parent ? glm::normalize(glm::inverse(parent->rotation()) * r) : r;
+        m_localScale = s / parentScale;
+    }
+    markDirty();
+    m_gameObject->scene().activationChanged(*m_gameObject, wasActive);
+}
+
+std::size_t Transform::siblingIndex() const {
+    const auto& siblings = m_parent ? m_parent->m_children : m_gameObject->scene().m_roots;
+    return std::size_t(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::setSiblingIndex(std::size_t index) {
+    auto& siblings = m_parent ? m_parent->m_children : m_gameObject->scene().m_roots;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.insert(siblings.begin() + std::ptrdiff_t(std::min(index, siblings.size())), this);
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* node = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : node->m_children)
+            if (c->gameObject().name() == name) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(node);
+}
+
+Transform* Transform::findDeep(std::string_view name) const {
+    for (Transform* c : m_children) {
+        if (c->gameObject().name() == name) return c;
+        if (Transform* found = c->findDeep(name)) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return *t;
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+// Position, rotation and scale of a game object, and its place in the hierarchy.
+// The world matrix is cached and recomputed only after this node or an ancestor moved.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_gameObject(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+
+    // Local space.
+    const Vec3& localPosition() const { return m_localPosition; }
+    const Quat& localRotation() const { return m_localRotation; }
+    const Vec3& localScale() const { return m_localScale; }
+    Vec3 localEulerAngles() const { return toEuler(m_localRotation); }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& q);
+    void setLocalScale(const Vec3& s);
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(fromEuler(e)); }
+
+    // World space.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return toEuler(rotation()); }
+    Vec3 lossyScale() const;
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    void setEulerAngles(const Vec3& e) { setRotation(fromEuler(e)); }
+    void setPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 up() const { return rotation() * kUp; }
+    Vec3 right() const { return rotation() * kRight; }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 transformPoint(const Vec3& p) const;
+    Vec3 inverseTransformPoint(const Vec3& p) const;
+    Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    void translate(const Vec3& delta, Space space = Space::Self);
+    void rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    void lookAt(const Vec3& worldPoint, const Vec3& worldUp = kUp);
+
+    // Hierarchy.
+    Transform* parent() const { return m_parent; }
+    // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return m_children.size(); }
+    Transform& child(std::size_t index) const { return *m_children.at(index); }
+    const std::vector<Transform*>& children() const { return m_children; }
+    std::size_t siblingIndex() const;
+    void setSiblingIndex(std::size_t index);
+    // A direct child by name, or a slash path such as "Body/Wing"; null if absent.
+    Transform* find(std::string_view path) const;
+    // The first descendant with this name, depth first.
+    Transform* findDeep(std::string_view name) const;
+    bool isChildOf(const Transform& ancestor) const;
+    Transform& root();
+
+    // Increases whenever the world pose of this node changes (own or ancestors' move).
+    std::uint64_t changeCount() const { return m_changeCount; }
+
+private:
+    friend class Scene;
+    void markDirty();
+    void detachFromParent();
+
+    GameObject* m_gameObject;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    Vec3 m_localPosition{0.0f};
+    Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 m_localScale{1.0f};
+    mutable Mat4 m_world{1.0f};
+    mutable bool m_dirty = true;
+    std::uint64_t m_changeCount = 0;
+};
+
+} // namespace engine
