@@ -84,6 +84,12 @@ KeyValueStore::~KeyValueStore() {
     closeDatabase();
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(":memory:"));
+    store->m_memoryOnly = true;
+    return store;
+}
+
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file) {
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(file));
     const std::string name = file.string();
@@ -347,6 +353,7 @@ bool KeyValueStore::deleteAll() {
 
 bool KeyValueStore::write(const std::string& what, sqlite3_stmt* statement,
                           const std::function<void(sqlite3_stmt*)>& bind) {
+    if (m_memoryOnly) return true;
     std::string error;
     if (m_db == nullptr || m_readOnly) {
         error = m_db == nullptr ? "no store file is open" : "the file is read-only";

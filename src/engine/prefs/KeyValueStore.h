@@ -39,6 +39,8 @@ struct PrefEntry {
 class KeyValueStore {
   public:
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file);
+    // A store that never touches the disk: values last for this process only.
+    static std::unique_ptr<KeyValueStore> inMemory();
     ~KeyValueStore();
 
     KeyValueStore(const KeyValueStore&) = delete;
@@ -91,6 +93,7 @@ class KeyValueStore {
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     bool m_readOnly = false;
+    bool m_memoryOnly = false;
     bool m_writeFailing = false; // report a run of failed writes once, not once per write
 };
 
