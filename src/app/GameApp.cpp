@@ -1,0 +1,86 @@
+#include "app/GameApp.h"
+
+#include <iostream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputTimeline.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsCommand.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/SceneManager.h"
+
+namespace glidepath {
+namespace {
+
+// A headless run with a script but no limit ends this long after the script's last event.
+constexpr double kScriptTailSeconds = 1.0;
+
+void setUpApplication(const CommandLine& cl) {
+    engine::Application::setDataDir(cl.dataDir ? *cl.dataDir : engine::Application::defaultDataDir());
+    if (cl.development) engine::Application::setDevelopmentBuild(true);
+    engine::Application::setHeadless(cl.headless);
+}
+
+void registerScenes(const CommandLine&) {
+    engine::SceneManager::registerScene("Game", [](engine::Scene&) {});
+}
+
+engine::RuntimeOptions runtimeOptions(const CommandLine& cl) {
+    engine::RuntimeOptions options;
+    options.deterministic = cl.headless;
+    options.frames = cl.frames;
+    options.seconds = cl.seconds;
+    options.seed = cl.seed.value_or(1);
+    options.record = cl.recordFile;
+    options.screenshot = cl.screenshot;
+    if (cl.inputFile) options.input = engine::InputTimeline::load(*cl.inputFile);
+    if (cl.replayFile) options.input = engine::InputTimeline::load(*cl.replayFile);
+    if (cl.headless && !options.frames && !options.seconds) {
+        if (!options.input)
+            throw UsageError("--headless needs --frames N, --seconds S or an --input script to know when to stop");
+        double last = options.input->events().empty() ? 0.0 : options.input->events().back().t;
+        options.seconds = last + kScriptTailSeconds;
+    }
+    return options;
+}
+
+int play(const CommandLine& cl) {
+    engine::RuntimeOptions options = runtimeOptions(cl);
+    const std::filesystem::path& data = engine::Application::dataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    engine::Log::setFile((data / "glidepath.log").string());
+    engine::PlayerPrefs::open(data / "prefs.sqlite");
+    registerScenes(cl);
+
+    if (!cl.headless || cl.screenshot)
+        throw std::runtime_error("this build cannot open a window yet; run with --headless");
+    engine::Runtime runtime(std::move(options), nullptr);
+    int status = runtime.run("Game");
+    engine::SceneManager::shutdown();
+    engine::PlayerPrefs::close();
+    if (cl.headless) std::cout << runtime.summary().dump() << std::endl;
+    return status;
+}
+
+} // namespace
+
+int runGameApp(const CommandLine& cl) {
+    switch (cl.verb) {
+    case CommandLine::Verb::Help: std::cout << helpText(); return 0;
+    case CommandLine::Verb::Version:
+        std::cout << engine::Application::productName() << " " << engine::Application::version() << "\n";
+        return 0;
+    case CommandLine::Verb::Prefs:
+        setUpApplication(cl);
+        return engine::runPrefsCommand(cl.verbArgs, engine::Application::dataDir(), std::cout, std::cerr);
+    case CommandLine::Verb::LevelsCheck:
+        throw UsageError("levels check is not available in this build yet");
+    case CommandLine::Verb::Play: break;
+    }
+    setUpApplication(cl);
+    return play(cl);
+}
+
+} // namespace glidepath

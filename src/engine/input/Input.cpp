@@ -1,0 +1,80 @@
+#include "engine/input/Input.h"
+
+#include <set>
+
+namespace engine {
+namespace {
+
+struct InputState {
+    std::set<std::string, std::less<>> held, pressed, released;
+    bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
+    Vec2 pointer{0.0f};
+};
+
+InputState& state() {
+    static InputState s;
+    return s;
+}
+
+} // namespace
+
+bool Input::getKey(std::string_view key) { return state().held.contains(key); }
+bool Input::getKeyDown(std::string_view key) { return state().pressed.contains(key); }
+bool Input::getKeyUp(std::string_view key) { return state().released.contains(key); }
+bool Input::anyKeyDown() { return !state().pressed.empty() || state().pointerPressed; }
+
+bool Input::getMouseButton(int button) { return button == 0 && state().pointerHeld; }
+bool Input::getMouseButtonDown(int button) { return button == 0 && state().pointerPressed; }
+bool Input::getMouseButtonUp(int button) { return button == 0 && state().pointerReleased; }
+Vec2 Input::mousePosition() { return state().pointer; }
+
+Event<const PointerEvent&>& Input::onPointer() {
+    static Event<const PointerEvent&> e;
+    return e;
+}
+
+Event<const std::string&>& Input::onKeyPressed() {
+    static Event<const std::string&> e;
+    return e;
+}
+
+void Input::pointerDown(Vec2 position) {
+    state().pointer = position;
+    state().pointerHeld = true;
+    state().pointerPressed = true;
+    onPointer().raise(PointerEvent{PointerEvent::Type::Down, position});
+}
+
+void Input::pointerMove(Vec2 position) {
+    state().pointer = position;
+    onPointer().raise(PointerEvent{PointerEvent::Type::Move, position});
+}
+
+void Input::pointerUp(Vec2 position) {
+    state().pointer = position;
+    state().pointerHeld = false;
+    state().pointerReleased = true;
+    onPointer().raise(PointerEvent{PointerEvent::Type::Up, position});
+}
+
+void Input::keyDown(const std::string& key) {
+    if (state().held.contains(key)) return; // key repeat
+    state().held.insert(key);
+    state().pressed.insert(key);
+    onKeyPressed().raise(key);
+}
+
+void Input::keyUp(const std::string& key) {
+    if (state().held.erase(key) > 0) state().released.insert(key);
+}
+
+void Input::endFrame() {
+    state().pressed.clear();
+    state().released.clear();
+    state().pointerPressed = false;
+    state().pointerReleased = false;
+}
+
+void Input::reset() { state() = InputState{}; }
+
+} // namespace engine

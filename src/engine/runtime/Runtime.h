@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/InputTimeline.h"
+#include "engine/runtime/Platform.h"
+
+namespace engine {
+
+struct RuntimeOptions {
+    // Fixed frame length and simulated real time: the same seed and input give the same run.
+    bool deterministic = true;
+    std::optional<std::uint64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;        // or after this much simulated time
+    std::uint32_t seed = 1;
+    std::optional<InputTimeline> input;   // scripted pointer and keys
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> screenshot; // written after the last frame
+};
+
+// The frame loop: platform events, scripted input, scene switches, one scene frame, drawing.
+class Runtime {
+public:
+    Runtime(RuntimeOptions options, std::unique_ptr<Platform> platform);
+    ~Runtime();
+
+    // Runs from the named scene until the frame or time limit, a quit request or a closed
+    // window. Returns the process exit status.
+    int run(const std::string& firstScene);
+
+    // Called at exit to add the game's fields to the summary.
+    void setSummaryHook(std::function<void(nlohmann::json&)> hook) { m_summaryHook = std::move(hook); }
+    // The summary of the finished run: frames, seconds and whatever the hook adds.
+    nlohmann::json summary() const;
+
+    std::uint64_t framesRun() const { return m_frames; }
+
+private:
+    bool limitReached() const;
+    void pace(double frameStart) const;
+
+    RuntimeOptions m_options;
+    std::unique_ptr<Platform> m_platform;
+    std::function<void(nlohmann::json&)> m_summaryHook;
+    std::uint64_t m_frames = 0;
+    std::uint64_t m_pauseToken = 0;
+    std::uint64_t m_focusToken = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the real binary; stderr is dropped, stdout is captured.
+Result run(const std::string& args) {
+    std::string command = std::string(GLIDEPATH_BINARY) + " " + args + " 2>/dev/null";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+nlohmann::json lastLine(const std::string& out) {
+    auto end = out.find_last_not_of('\n');
+    auto start = out.rfind('\n', end);
+    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("glidepath-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dataDir() const { return "--data-dir " + dir.string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(HeadlessRunTest, PrintsTheSummaryAsTheLastLine) {
+    Result r = run("--headless --frames 30 " + dataDir());
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json summary = lastLine(r.out);
+    EXPECT_EQ(summary["frames"], 30);
+    EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 0.5);
+}
+
+TEST_F(HeadlessRunTest, ScriptWithoutLimitEndsAfterItsLastEvent) {
+    std::ofstream(dir / "F.json") << R"({"events": [{"t": 2.0, "type": "key", "key": "F1"}]})";
+    Result r = run("--headless --input " + (dir / "F.json").string() + " " + dataDir());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_DOUBLE_EQ(lastLine(r.out)["seconds"].get<double>(), 3.0);
+}
+
+TEST_F(HeadlessRunTest, BadArgumentsAndBadScriptsExitTwo) {
+    std::ofstream(dir / "bad.json") << R"({"events": [{"t": 1, "type": "down"}]})";
+    EXPECT_EQ(run("--headless --frames x").status, 2);
+    EXPECT_EQ(run("--headless --input " + (dir / "bad.json").string() + " " + dataDir()).status, 2);
+    EXPECT_EQ(run("--headless --input " + (dir / "missing.json").string() + " " + dataDir()).status, 2);
+    EXPECT_EQ(run("--headless " + dataDir()).status, 2) << "no way to know when to stop";
+}
+
+TEST_F(HeadlessRunTest, PrefsVerbEditsTheStoreOfTheDataDirectory) {
+    EXPECT_EQ(run("prefs set Coin 12 --type int " + dataDir()).status, 0);
+    EXPECT_EQ(run("prefs set Name Ada " + dataDir()).status, 0);
+    Result list = run("prefs list " + dataDir());
+    EXPECT_EQ(list.out, "Coin\tint\t12\nName\tstring\tAda\n");
+    EXPECT_EQ(run("prefs get Coin " + dataDir()).out, "12\n");
+    EXPECT_EQ(run("prefs get Nothing " + dataDir()).status, 1);
+    EXPECT_EQ(run("prefs frobnicate " + dataDir()).status, 2);
+}
+
+} // namespace
