@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/json/Json.h"
+
+namespace QuarrixSDKSlim {
+
+// Reads the fields of one configuration object. Every field the code asks for is remembered, so
+// Finish() can reject the keys nobody asked for: an authored typo must fail, not be ignored.
+// A field that the file leaves out keeps the value it already has (its coded default).
+class ConfigReader {
+  public:
+    explicit ConfigReader(const engine::JsonReader& i_Json);
+
+    template <class T> void Read(std::string_view i_Key, T& o_Field) {
+        if (Take(i_Key)) o_Field = m_Json.at(std::string(i_Key)).as<T>();
+    }
+    void Read(std::string_view i_Key, engine::Vec2& o_Field);
+    void Read(std::string_view i_Key, engine::Vec3& o_Field);
+    void Read(std::string_view i_Key, std::pair<int, int>& o_Field);
+
+    // An enumeration written by its enumerator's name, e.g. "MediumImpact".
+    template <class E, std::size_t N>
+    void ReadEnum(std::string_view i_Key, E& o_Field, const std::array<std::pair<std::string_view, E>, N>& i_Names) {
+        if (!Take(i_Key)) return;
+        engine::JsonReader value = m_Json.at(std::string(i_Key));
+        const std::string name = value.as<std::string>();
+        for (const auto& [text, enumerator] : i_Names) {
+            if (text == name) {
+                o_Field = enumerator;
+                return;
+            }
+        }
+        std::string expected;
+        for (const auto& entry : i_Names)
+            expected += (expected.empty() ? "" : ", ") + std::string(entry.first);
+        value.fail("unknown value \"" + name + "\", expected one of: " + expected);
+    }
+
+    // A nested object, read by its own reader function.
+    void ReadObject(std::string_view i_Key, const std::function<void(ConfigReader&)>& i_ReadFields);
+
+    // An easing curve by name ("InOutQuad"); names outside the standard set are errors.
+    void ReadEase(std::string_view i_Key, std::string& o_Field);
+
+    // Fails on the first key of the object that no Read call asked for.
+    void Finish() const;
+
+    // Records the key as known and answers whether the object holds it (for hand-read fields).
+    bool Take(std::string_view i_Key);
+
+    const engine::JsonReader& Json() const { return m_Json; }
+
+  private:
+
+    engine::JsonReader m_Json;
+    std::vector<std::string> m_Known;
+};
+
+// The standard easing names: Linear, then In/Out/InOut of Sine, Quad, Cubic, Quart, Quint, Expo,
+// Circ, Back, Elastic and Bounce.
+bool IsKnownEaseName(std::string_view i_Name);
+
+} // namespace QuarrixSDKSlim
