@@ -1,0 +1,31 @@
+#pragma once
+
+namespace QuarrixSDKSlim {
+
+// Creation and update priorities of the managers: lower runs earlier, everything else at 0.
+// Storage comes first because the game loop, ads and analytics read it when they are created.
+struct eExecutionOrderBase {
+    static constexpr int QAReportManager = -400;
+    static constexpr int StorageManager = -300;
+    static constexpr int AnalyticsManager = -200;
+    static constexpr int PoolManager = -85;
+    static constexpr int AdsManager = -80;
+    static constexpr int InputManager = -75;
+    static constexpr int GameManager = -70;
+    static constexpr int LevelManager = -65;
+    static constexpr int MenuManager = -60;
+    static constexpr int MenuScreenRef = -55;
+    static constexpr int SoundManager = -50;
+    static constexpr int Animator = -10;
+    static constexpr int CameraBehaviour = 100;
+    static constexpr int CameraManager = 101;
+};
+
+struct eExecutionOrder : eExecutionOrderBase {};
+
+// Marks a class with its priority: `static constexpr ExecutionOrderAttribute k_ExecutionOrder{...}`.
+struct ExecutionOrderAttribute {
+    int ExecutionOrder = 0;
+};
+
+} // namespace QuarrixSDKSlim
