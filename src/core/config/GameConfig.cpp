@@ -206,11 +206,6 @@ void apply(const engine::JsonDocument& i_Document, GameConfig& io_Config) {
 
 } // namespace
 
-GameConfig& GameConfig::Instance() {
-    static GameConfig instance;
-    return instance;
-}
-
 void GameConfig::Load(const std::filesystem::path& i_File) {
     apply(engine::loadJsonFile(i_File), *this);
 }

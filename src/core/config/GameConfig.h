@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SingletonAsset.h"
 #include "core/config/AdsMediation.h"
 #include "core/config/CameraVariablesEditor.h"
 #include "core/config/DebugVariablesEditor.h"
@@ -22,10 +23,17 @@ struct ResolutionsData {
     std::vector<std::string> Resolutions;
 };
 
+} // namespace QuarrixSDKSlim
+
+namespace glidepath {
+class GameConfig;
+}
+
+namespace QuarrixSDKSlim {
+
 // The SDK's part of the tuning asset.
-class GameConfigBase {
+class GameConfigBase : public SingletonAsset<glidepath::GameConfig> {
   public:
-    virtual ~GameConfigBase() = default;
 
     bool IsIOSATT = false; // not read on this platform
     std::string ATTPrivacyPolicy = "https://example.com/privacy";
@@ -39,12 +47,10 @@ class GameConfigBase {
 namespace glidepath {
 
 // All tuning of the game. A freshly made GameConfig holds the coded defaults; Load() lays an
-// authored file over it, changing only the fields the file names.
+// authored file over it, changing only the fields the file names. GameConfig::Instance() is the
+// first one alive (LoadConfiguration makes the game's); null while there is none.
 class GameConfig : public QuarrixSDKSlim::GameConfigBase {
   public:
-    // The process-wide configuration, read by every component.
-    static GameConfig& Instance();
-
     // Reads `i_File` over this object. An unreadable file, an unknown key or a value of the wrong
     // type throws engine::JsonError naming the file and the field, and leaves this object as it was.
     void Load(const std::filesystem::path& i_File);

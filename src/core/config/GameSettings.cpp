@@ -63,11 +63,6 @@ void apply(const engine::JsonDocument& i_Document, GameSettings& io_Settings) {
 
 } // namespace
 
-GameSettings& GameSettings::Instance() {
-    static GameSettings instance;
-    return instance;
-}
-
 void GameSettings::Load(const std::filesystem::path& i_File) {
     apply(engine::loadJsonFile(i_File), *this);
 }

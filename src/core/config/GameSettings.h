@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/SingletonAsset.h"
+
 namespace QuarrixSDKSlim {
 
 enum class eMediationNetworks { None = 0, ironSource = 1, MAX = 2, LUMBRANE = 3 };
@@ -85,10 +87,9 @@ struct SyncEditor {};
 struct VersionsDiffEditor {};
 
 // The SDK's service and build settings. Like GameConfig, a fresh object holds the coded defaults
-// and Load() changes only what the file names.
-class GameSettings {
+// and Load() changes only what the file names. GameSettings::Instance() is the first one alive.
+class GameSettings : public SingletonAsset<GameSettings> {
   public:
-    static GameSettings& Instance();
 
     // Throws engine::JsonError naming the file and field; a failed load changes nothing.
     void Load(const std::filesystem::path& i_File);

@@ -6,7 +6,6 @@
 #include "core/config/GameConfig.h"
 #include "core/config/GameSettings.h"
 #include "core/config/LoadConfiguration.h"
-#include "engine/core/Application.h"
 #include "engine/json/Json.h"
 
 using glidepath::GameConfig;
@@ -141,21 +140,30 @@ TEST(GameSettingsLoad, OverridesNamedFieldsAndRejectsUnknownOnes) {
     EXPECT_EQ(s.RateUs.RateUsLevels, (std::vector<int>{2, 5}));
 }
 
-TEST(LoadConfigurationTest, BadSettingsFileLeavesBothInstancesUnchanged) {
+TEST(LoadConfigurationTest, MakesTheInstancesAndABadFileKeepsThem) {
     const auto dir = std::filesystem::path(GLIDEPATH_TEST_BINARY_DIR) / "config_test";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "config.json") << R"({"Menus": {"TimeToAllowRevive": 12}})";
+    std::ofstream(dir / "other.json") << R"({"Menus": {"TimeToAllowRevive": 14}})";
     std::ofstream(dir / "bad_settings.json") << R"({"RateUs": {"RateUsLevels": 3}})";
     std::ofstream(dir / "settings.json") << R"({"RateUs": {"RateUsLevels": [4]}})";
-
-    EXPECT_THROW(glidepath::LoadConfiguration(dir / "config.json", dir / "bad_settings.json"), engine::JsonError);
-    EXPECT_FLOAT_EQ(GameConfig::Instance().Menus.TimeToAllowRevive, 10.0f);
+    ASSERT_EQ(GameConfig::Instance(), nullptr);
 
     glidepath::LoadConfiguration(dir / "config.json", dir / "settings.json");
-    EXPECT_FLOAT_EQ(GameConfig::Instance().Menus.TimeToAllowRevive, 12.0f);
-    EXPECT_EQ(GameSettings::Instance().RateUs.RateUsLevels, (std::vector<int>{4}));
-    GameConfig::Instance() = GameConfig();
-    GameSettings::Instance() = GameSettings();
+    ASSERT_NE(GameConfig::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(GameConfig::Instance()->Menus.TimeToAllowRevive, 12.0f);
+    EXPECT_FLOAT_EQ(GameConfig::Instance()->Player.TurnSpeed, 3.0f);
+    EXPECT_EQ(GameSettings::Instance()->RateUs.RateUsLevels, (std::vector<int>{4}));
+
+    EXPECT_THROW(glidepath::LoadConfiguration(dir / "other.json", dir / "bad_settings.json"), engine::JsonError);
+    EXPECT_FLOAT_EQ(GameConfig::Instance()->Menus.TimeToAllowRevive, 12.0f);
+
+    glidepath::LoadConfiguration(dir / "other.json", dir / "settings.json");
+    EXPECT_FLOAT_EQ(GameConfig::Instance()->Menus.TimeToAllowRevive, 14.0f);
+
+    glidepath::UnloadConfiguration();
+    EXPECT_EQ(GameConfig::Instance(), nullptr);
+    EXPECT_EQ(GameSettings::Instance(), nullptr);
 }
 
 } // namespace
