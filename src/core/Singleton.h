@@ -41,6 +41,8 @@ template <class T> std::string SingletonTypeName() {
 // A scene component that exists once per run and is reached through T::Instance().
 // T is the concrete manager (or the base that every variant derives from). The first
 // instance to be created wins; a later one is destroyed together with its scene object.
+// The source file that defines a manager's virtual functions must include T's header, since
+// the creation hook needs the complete T.
 template <class T> class Singleton : public SingletonBase<Singleton<T>>, public ISingelton {
   public:
     // The registered instance; otherwise one found in the active scene; otherwise a new
