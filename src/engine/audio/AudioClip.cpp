@@ -1,0 +1,112 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t s_nextClipId = 1;
+
+std::uint32_t readU32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+std::uint16_t readU16(const unsigned char* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+AudioClipPtr wavError(const std::string& path, const char* why) {
+    Log::warning("cannot load sound " + path + ": " + why);
+    return nullptr;
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
+    : m_name(std::move(name)), m_samples(std::move(samples)), m_sampleRate(std::max(1, sampleRate)),
+      m_id(s_nextClipId++) {}
+
+AudioClip::~AudioClip() {
+    AudioDevice::releaseClip(m_id);
+}
+
+AudioClipPtr AudioClip::fromSamples(std::string name, std::vector<float> samples, int sampleRate) {
+    return std::make_shared<const AudioClip>(std::move(name), std::move(samples), sampleRate);
+}
+
+AudioClipPtr AudioClip::fromInt16(std::string name, const std::vector<std::int16_t>& samples,
+                                  int sampleRate) {
+    std::vector<float> converted(samples.size());
+    std::transform(samples.begin(), samples.end(), converted.begin(),
+                   [](std::int16_t s) { return float(s) / 32768.0f; });
+    return fromSamples(std::move(name), std::move(converted), sampleRate);
+}
+
+float AudioClip::length() const {
+    return float(double(m_samples.size()) / m_sampleRate);
+}
+
+AudioClipPtr AudioClip::loadWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return wavError(path, "cannot open the file");
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
+        std::memcmp(data.data() + 8, "WAVE", 4) != 0)
+        return wavError(path, "not a RIFF/WAVE file");
+
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    const unsigned char* pcm = nullptr;
+    std::size_t pcmBytes = 0;
+    // Chunks are word-aligned; unknown ones (LIST, fact, ...) are skipped.
+    for (std::size_t at = 12; at + 8 <= data.size();) {
+        const unsigned char* chunk = data.data() + at;
+        std::size_t size = readU32(chunk + 4);
+        std::size_t available = std::min(size, data.size() - at - 8);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && available >= 16) {
+            format = readU16(chunk + 8);
+            channels = readU16(chunk + 10);
+            rate = int(readU32(chunk + 12));
+            bits = readU16(chunk + 22);
+            if (format == 0xFFFE && available >= 40) format = readU16(chunk + 32); // extensible: sub-format
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            pcm = chunk + 8;
+            pcmBytes = available;
+        }
+        at += 8 + size + (size & 1);
+    }
+    const bool int16 = format == 1 && bits == 16;
+    const bool float32 = format == 3 && bits == 32;
+    if (!int16 && !float32) return wavError(path, "only 16-bit integer and 32-bit float PCM are supported");
+    if (channels < 1 || channels > 2 || rate <= 0)
+        return wavError(path, "only mono and stereo are supported");
+    if (!pcm) return wavError(path, "no data chunk");
+
+    const std::size_t frameBytes = std::size_t(channels) * (bits / 8);
+    std::vector<float> samples(pcmBytes / frameBytes);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            const unsigned char* p = pcm + i * frameBytes + std::size_t(c) * (bits / 8);
+            if (int16) {
+                sum += float(std::int16_t(readU16(p))) / 32768.0f;
+            } else {
+                std::uint32_t raw = readU32(p);
+                float value;
+                std::memcpy(&value, &raw, sizeof value);
+                sum += value;
+            }
+        }
+        samples[i] = sum / float(channels);
+    }
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return fromSamples(name.substr(0, name.rfind('.')), std::move(samples), rate);
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+// Clips are shared: every source playing one keeps it alive.
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// Mono PCM samples in [-1, 1] at a sample rate. The audio device uploads a clip the first
+// time it is played and frees the upload when the clip goes away.
+class AudioClip {
+  public:
+    AudioClip(std::string name, std::vector<float> samples, int sampleRate);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    static AudioClipPtr fromSamples(std::string name, std::vector<float> samples, int sampleRate);
+    static AudioClipPtr fromInt16(std::string name, const std::vector<std::int16_t>& samples, int sampleRate);
+    // 16-bit integer or 32-bit float PCM, mono or stereo (mixed down to mono). A missing or
+    // unreadable file is reported in the log and gives null.
+    static AudioClipPtr loadWav(const std::string& path);
+
+    const std::string& name() const { return m_name; }
+    const std::vector<float>& samples() const { return m_samples; }
+    int sampleRate() const { return m_sampleRate; }
+    std::size_t sampleCount() const { return m_samples.size(); }
+    // Length in seconds.
+    float length() const;
+    // Unique for the process, so the device can key its uploads without trusting addresses.
+    std::uint64_t id() const { return m_id; }
+
+  private:
+    std::string m_name;
+    std::vector<float> m_samples;
+    int m_sampleRate;
+    std::uint64_t m_id;
+};
+
+} // namespace engine

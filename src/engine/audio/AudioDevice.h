@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+
+// A playing channel on the device. 0 is none; a voice of a device that has since been closed
+// is recognised and ignored, so a stale id is always harmless.
+using VoiceId = std::uint64_t;
+
+enum class VoiceState { Stopped, Playing, Paused };
+
+// The process-wide sound output. The runtime opens it once at start-up (openOutput); anything
+// that plays before that opens the default output on first use. Every scene's sources mix
+// into it. Tests open a loopback device instead and render the mix into a buffer.
+//
+// With no sound card the default output is OpenAL Soft's null back end: everything plays and
+// advances in real time, nothing is heard, and one notice says so. When not even that opens,
+// the device is "none": voices are never created and every call is a no-op.
+class AudioDevice {
+  public:
+    enum class Kind { None, Output, Loopback };
+
+    static constexpr int kDefaultSampleRate = 44100;
+
+    // The open device; opens the default output if none is open.
+    static AudioDevice& current();
+    // The open device, or null: for paths that must never open one (releasing, shutting down).
+    static AudioDevice* existing();
+    // Replaces the current device. deviceName null is the system default; a name that does not
+    // exist gives the silent "none" device (which is how tests reach that path).
+    static AudioDevice& openOutput(const char* deviceName = nullptr);
+    // A device that mixes only when asked (render / advance), mono float at sampleRate.
+    static AudioDevice& openLoopback(int sampleRate = kDefaultSampleRate);
+    // Closes the current device; every voice and uploaded clip goes with it.
+    static void close();
+    // A clip is going away: drop its upload from the current device.
+    static void releaseClip(std::uint64_t clipId);
+
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    Kind kind() const { return m_kind; }
+    bool isOpen() const { return m_kind != Kind::None; }
+    // Nothing reaches a speaker: no device, the null output, or a loopback device.
+    bool isSilent() const { return m_silent; }
+    int sampleRate() const { return m_sampleRate; }
+    const std::string& name() const { return m_name; }
+
+    // Loopback only (otherwise empty / nothing): mixes the next frames into mono samples.
+    std::vector<float> render(int frames);
+    // Loopback only: mixes and discards the given time, carrying the fraction of a sample over.
+    void advance(double seconds);
+
+    // The listener: a gain over the whole mix, and a pause that freezes every voice.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return m_masterVolume; }
+    void setPaused(bool paused);
+    bool paused() const { return m_paused; }
+
+    // Voices: the channels sources play on. Sounds are 2D: no position, no distance fall-off.
+    VoiceId createVoice();
+    void destroyVoice(VoiceId voice);
+    bool ownsVoice(VoiceId voice) const { return sourceOf(voice) != 0; }
+    // Stops the voice and attaches the clip (null detaches).
+    void setVoiceClip(VoiceId voice, const AudioClip* clip);
+    void setVoiceGain(VoiceId voice, float gain);
+    void setVoicePitch(VoiceId voice, float pitch);
+    void setVoiceLooping(VoiceId voice, bool looping);
+    // Starts or resumes; while the device is paused the voice waits for the resume.
+    void playVoice(VoiceId voice);
+    void pauseVoice(VoiceId voice);
+    void stopVoice(VoiceId voice);
+    // A voice held by the device's pause reads as playing.
+    VoiceState voiceState(VoiceId voice) const;
+    float voiceTime(VoiceId voice) const;
+    void setVoiceTime(VoiceId voice, float seconds);
+
+  private:
+    AudioDevice() = default;
+    static AudioDevice& install(AudioDevice* device);
+    bool createContext(const int* attributes);
+    unsigned sourceOf(VoiceId voice) const;
+    unsigned bufferFor(const AudioClip& clip);
+    void forgetClip(std::uint64_t clipId);
+
+    Kind m_kind = Kind::None;
+    bool m_silent = true;
+    std::string m_name;
+    int m_sampleRate = kDefaultSampleRate;
+    void* m_device = nullptr;        // ALCdevice*
+    void* m_context = nullptr;       // ALCcontext*
+    void* m_renderSamples = nullptr; // LPALCRENDERSAMPLESSOFT
+    double m_pendingFrames = 0;
+    std::uint32_t m_generation = 0;
+    float m_masterVolume = 1;
+    bool m_paused = false;
+    bool m_floatBuffers = false;
+    std::unordered_map<unsigned, std::uint64_t> m_voiceClips; // source -> clip id (0: none)
+    std::unordered_set<unsigned> m_held;                      // sources paused by setPaused(true)
+    std::unordered_map<std::uint64_t, unsigned> m_buffers;    // clip id -> buffer
+};
+
+} // namespace engine

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+class AudioClipTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("glidepath_audio_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+        Log::setQuiet(true);
+        Log::setHook(
+            [this](std::string_view text, std::string_view, LogType) { messages.emplace_back(text); });
+    }
+    void TearDown() override {
+        Log::setHook(nullptr);
+        Log::setQuiet(false);
+        std::filesystem::remove_all(dir);
+    }
+
+    // A RIFF/WAVE file with an extra chunk before the data, as editors write them.
+    std::string writeWav(const char* name, int format, int channels, int rate, int bits,
+                         const std::vector<unsigned char>& pcm) {
+        std::vector<unsigned char> out;
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                out.push_back((v >> (8 * i)) & 0xff);
+        };
+        auto u16 = [&](std::uint16_t v) {
+            out.push_back(v & 0xff);
+            out.push_back(v >> 8);
+        };
+        auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+        tag("RIFF");
+        u32(0); // patched below
+        tag("WAVE");
+        tag("fmt ");
+        u32(16);
+        u16(std::uint16_t(format));
+        u16(std::uint16_t(channels));
+        u32(std::uint32_t(rate));
+        u32(std::uint32_t(rate * channels * bits / 8));
+        u16(std::uint16_t(channels * bits / 8));
+        u16(std::uint16_t(bits));
+        tag("LIST");
+        u32(3);
+        out.insert(out.end(), {'a', 'b', 'c', 0}); // odd size plus its pad byte
+        tag("data");
+        u32(std::uint32_t(pcm.size()));
+        out.insert(out.end(), pcm.begin(), pcm.end());
+        const std::uint32_t riffSize = std::uint32_t(out.size() - 8);
+        std::memcpy(out.data() + 4, &riffSize, 4);
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), out.size());
+        return path;
+    }
+
+    std::filesystem::path dir;
+    std::vector<std::string> messages;
+};
+
+std::vector<unsigned char> int16Bytes(std::initializer_list<std::int16_t> values) {
+    std::vector<unsigned char> bytes;
+    for (std::int16_t v : values) {
+        bytes.push_back(std::uint16_t(v) & 0xff);
+        bytes.push_back(std::uint16_t(v) >> 8);
+    }
+    return bytes;
+}
+
+TEST_F(AudioClipTest, LoadsStereo16BitAsMono) {
+    AudioClipPtr clip = AudioClip::loadWav(
+        writeWav("hit.wav", 1, 2, 22050, 16, int16Bytes({16384, 0, -32768, -32768, 32767, -32767})));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "hit");
+    EXPECT_EQ(clip->sampleRate(), 22050);
+    ASSERT_EQ(clip->sampleCount(), 3u);
+    EXPECT_FLOAT_EQ(clip->samples()[0], 0.25f);
+    EXPECT_FLOAT_EQ(clip->samples()[1], -1.0f);
+    EXPECT_NEAR(clip->samples()[2], 0.0f, 1e-4);
+}
+
+TEST_F(AudioClipTest, LoadsMonoFloat) {
+    const float values[] = {0.5f, -0.25f};
+    std::vector<unsigned char> pcm(sizeof values);
+    std::memcpy(pcm.data(), values, sizeof values);
+    AudioClipPtr clip = AudioClip::loadWav(writeWav("f.wav", 3, 1, 48000, 32, pcm));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), (std::vector<float>{0.5f, -0.25f}));
+    EXPECT_FLOAT_EQ(clip->length(), 2.0f / 48000);
+}
+
+TEST_F(AudioClipTest, UnreadableFilesGiveNullAndOneMessage) {
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    std::string garbage = (dir / "garbage.wav").string();
+    std::ofstream(garbage) << "definitely not audio";
+    const Case cases[] = {
+        {(dir / "missing.wav").string(), "cannot open"},
+        {garbage, "not a RIFF/WAVE"},
+        {writeWav("adpcm.wav", 2, 1, 8000, 4, {0, 0}), "only 16-bit"},
+        {writeWav("surround.wav", 1, 6, 8000, 16, int16Bytes({0, 0, 0, 0, 0, 0})), "mono and stereo"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        EXPECT_EQ(AudioClip::loadWav(c.path), nullptr) << c.path;
+        ASSERT_EQ(messages.size(), 1u) << c.path;
+        EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(c.path), std::string::npos) << messages[0];
+    }
+}
+
+TEST_F(AudioClipTest, Int16SamplesAreScaledToUnitRange) {
+    AudioClipPtr clip = AudioClip::fromInt16("c", {-32768, 0, 16384}, 8000);
+    EXPECT_EQ(clip->samples(), (std::vector<float>{-1.0f, 0.0f, 0.5f}));
+    EXPECT_FLOAT_EQ(clip->length(), 3.0f / 8000);
+    EXPECT_NE(clip->id(), AudioClip::fromInt16("d", {}, 8000)->id());
+}
+
+} // namespace
