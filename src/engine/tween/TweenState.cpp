@@ -1,0 +1,81 @@
+#include "engine/tween/TweenState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+double TweenState::span() const { return delay + duration * std::max(loops, 1); }
+
+void TweenState::seek(double t) {
+    if (m_killed) return;
+    m_elapsed = std::max(0.0, t);
+    if (!m_started) {
+        if (m_elapsed < delay) return;
+        m_started = true;
+        captureStart();
+        if (onStart) onStart();
+        if (m_killed) return;
+    }
+
+    const double active = std::max(0.0, m_elapsed - delay);
+    const bool finite = loops >= 0;
+    const int passes = std::max(loops, 1);
+    int cycle = 0;
+    double fraction = 1.0;
+    bool done = false;
+    if (duration <= 0.0) {
+        // Nothing to animate over: it reaches its end at once (an endless loop of nothing ends too).
+        done = true;
+        cycle = finite ? passes - 1 : 0;
+    } else if (finite && active >= duration * passes) {
+        done = true;
+        cycle = passes - 1;
+    } else {
+        cycle = int(std::floor(active / duration));
+        fraction = active / duration - cycle;
+    }
+    if (loopType == LoopType::Yoyo && cycle % 2 == 1) fraction = 1.0 - fraction;
+
+    apply(cycle, evaluateEase(ease, float(fraction), easeParams));
+    if (m_killed) return;
+    if (onUpdate) onUpdate();
+    if (m_killed) return;
+
+    const int cyclesDone = done ? passes : cycle;
+    if (cyclesDone > m_cyclesDone) {
+        m_cyclesDone = cyclesDone;
+        // Once per advance even when a long frame crossed several passes.
+        if (onStepComplete) onStepComplete();
+        if (m_killed) return;
+    } else if (cyclesDone < m_cyclesDone) {
+        m_cyclesDone = cyclesDone;
+    }
+
+    if (done && !m_completed) {
+        m_completed = true;
+        if (onComplete) onComplete();
+        if (autoKill && !nested) m_killed = true;
+    } else if (!done) {
+        m_completed = false;
+    }
+}
+
+void TweenState::complete() {
+    if (m_killed || m_completed) return;
+    if (loops < 0) {
+        // End the pass in progress: the tween becomes one that has exactly that many passes.
+        double active = std::max(0.0, m_elapsed - delay);
+        loops = duration > 0.0 ? int(std::floor(active / duration)) + 1 : 1;
+    }
+    seek(span());
+}
+
+void TweenState::rewind() {
+    m_elapsed = 0;
+    m_cyclesDone = 0;
+    m_completed = false;
+}
+
+} // namespace engine
