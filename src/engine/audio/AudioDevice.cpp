@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -57,13 +58,14 @@ void prepareLibrary() {
     if (prepared) return;
     prepared = true;
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    if (std::getenv("ALSOFT_DRIVERS")) return;
-    std::string drivers;
-    if (pulseServerReachable()) drivers += "pulse,";
-    if (alsaPlaybackPresent()) drivers += "alsa,";
-    s_onlyNullDriver = drivers.empty();
-    drivers += "null";
-    setenv("ALSOFT_DRIVERS", drivers.c_str(), 1);
+    if (!std::getenv("ALSOFT_DRIVERS")) {
+        std::string drivers;
+        if (pulseServerReachable()) drivers += "pulse,";
+        if (alsaPlaybackPresent()) drivers += "alsa,";
+        drivers += "null";
+        setenv("ALSOFT_DRIVERS", drivers.c_str(), 1);
+    }
+    s_onlyNullDriver = std::string_view(std::getenv("ALSOFT_DRIVERS")) == "null";
 }
 
 VoiceId makeVoice(std::uint32_t generation, ALuint source) {

@@ -23,6 +23,7 @@ enum class VoiceState { Stopped, Playing, Paused };
 // With no sound card the default output is OpenAL Soft's null back end: everything plays and
 // advances in real time, nothing is heard, and one notice says so. When not even that opens,
 // the device is "none": voices are never created and every call is a no-op.
+// Main thread only, like the scenes whose sources use it.
 class AudioDevice {
   public:
     enum class Kind { None, Output, Loopback };

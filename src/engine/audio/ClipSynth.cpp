@@ -91,7 +91,7 @@ void normalise(std::vector<float>& samples, float peak) {
 }
 
 // Brings both ends of a one-shot to silence over a few milliseconds.
-void fadeEnds(std::vector<float>& samples, double seconds = 0.004) {
+void fadeEnds(std::vector<float>& samples, double seconds) {
     const std::size_t n = std::min(samplesFor(seconds), samples.size() / 2);
     for (std::size_t i = 0; i < n; ++i) {
         const float g = float(i) / float(n);
@@ -100,9 +100,13 @@ void fadeEnds(std::vector<float>& samples, double seconds = 0.004) {
     }
 }
 
-AudioClipPtr finish(const char* name, std::vector<float> samples, float peak, bool oneShot) {
+constexpr double kFade = 0.004;
+constexpr double kNoFade = 0;
+
+// Loops pass kNoFade: their ends already meet.
+AudioClipPtr finish(const char* name, std::vector<float> samples, float peak, double fadeSeconds) {
     normalise(samples, peak);
-    if (oneShot) fadeEnds(samples);
+    fadeEnds(samples, fadeSeconds);
     return AudioClip::fromSamples(name, std::move(samples), ClipSynth::kSampleRate);
 }
 
@@ -123,27 +127,29 @@ AudioClipPtr ClipSynth::engineDrone() {
             s += p.amplitude * std::sin(kTwoPi * p.hz * t);
         out[i] = float(s * (1.0 + chopDepth * std::sin(kTwoPi * chopHz * t)));
     }
-    return finish("engine_drone", std::move(out), 0.6f, false);
+    return finish("engine_drone", std::move(out), 0.6f, kNoFade);
 }
 
 AudioClipPtr ClipSynth::whoosh() {
     constexpr double length = 0.7;
     Noise noise(0x5eed0001);
-    StateVariableFilter filter;
+    StateVariableFilter first, second; // two stages: a soft rush rather than a hiss
     std::vector<float> out(samplesFor(length));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double shape = std::sin(std::numbers::pi * double(i) / double(out.size()));
-        filter.step(noise.next(), 400 + 2200 * shape, 0.8);
-        out[i] = float(filter.band * shape * shape);
+        const double cutoff = 250 + 1250 * shape;
+        first.step(noise.next(), cutoff, 0.9);
+        second.step(first.band, cutoff, 0.9);
+        out[i] = float(second.band * shape * shape);
     }
-    return finish("whoosh", std::move(out), 0.6f, true);
+    return finish("whoosh", std::move(out), 0.6f, kFade);
 }
 
 AudioClipPtr ClipSynth::coin() {
     std::vector<float> out(samplesFor(0.45));
     addNote(out, {0.0, 0.09, midiToHz(83), 0.6, 10, 0.4}); // B5
     addNote(out, {0.07, 0.38, midiToHz(88), 0.7, 8, 0.4}); // E6
-    return finish("coin", std::move(out), 0.7f, true);
+    return finish("coin", std::move(out), 0.7f, kFade);
 }
 
 AudioClipPtr ClipSynth::explosion() {
@@ -162,7 +168,7 @@ AudioClipPtr ClipSynth::explosion() {
         const double thump = 0.8 * std::sin(thumpPhase) * std::exp(-4.0 * t);
         out[i] = float(attack * (second.low * std::exp(-3.0 * t) + thump));
     }
-    return finish("explosion", std::move(out), 0.85f, true);
+    return finish("explosion", std::move(out), 0.85f, kFade);
 }
 
 AudioClipPtr ClipSynth::click() {
@@ -174,7 +180,7 @@ AudioClipPtr ClipSynth::click() {
         out[i] = float(attack * (std::sin(kTwoPi * 2000 * t) * std::exp(-150 * t) +
                                  0.3 * noise.next() * std::exp(-400 * t)));
     }
-    return finish("click", std::move(out), 0.5f, true);
+    return finish("click", std::move(out), 0.5f, 0.001); // a longer fade would eat the tick
 }
 
 AudioClipPtr ClipSynth::success() {
@@ -183,7 +189,7 @@ AudioClipPtr ClipSynth::success() {
     std::vector<float> out(samplesFor(3 * step + 0.6));
     for (int i = 0; i < 4; ++i)
         addNote(out, {i * step, i == 3 ? 0.6 : 0.3, midiToHz(notes[i]), 0.5, i == 3 ? 4.0 : 6.0, 0.5});
-    return finish("success", std::move(out), 0.7f, true);
+    return finish("success", std::move(out), 0.7f, kFade);
 }
 
 AudioClipPtr ClipSynth::failure() {
@@ -195,7 +201,7 @@ AudioClipPtr ClipSynth::failure() {
         addNote(out,
                 {i * step, last ? 0.7 : 0.3, midiToHz(notes[i]), 0.6, last ? 2.5 : 4, 0.8, last ? -0.04 : 0});
     }
-    return finish("failure", std::move(out), 0.7f, true);
+    return finish("failure", std::move(out), 0.7f, kFade);
 }
 
 AudioClipPtr ClipSynth::musicLoop() {
@@ -232,7 +238,7 @@ AudioClipPtr ClipSynth::musicLoop() {
             out[first + k] += float(0.06 * envelope * (noise.next() - filter.low));
         }
     }
-    return finish("music_loop", std::move(out), 0.7f, false);
+    return finish("music_loop", std::move(out), 0.7f, kNoFade);
 }
 
 } // namespace engine
