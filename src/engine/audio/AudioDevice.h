@@ -58,6 +58,8 @@ class AudioDevice {
     // Loopback only (otherwise empty / nothing): mixes the next frames into mono samples.
     std::vector<float> render(int frames);
     // Loopback only: mixes and discards the given time, carrying the fraction of a sample over.
+    // A headless run can open a loopback device and advance it by each frame's unscaled length,
+    // so sounds start and end on the simulated clock instead of the wall clock.
     void advance(double seconds);
 
     // The listener: a gain over the whole mix, and a pause that freezes every voice.
