@@ -86,7 +86,6 @@ AudioDevice* AudioDevice::existing() {
 AudioDevice& AudioDevice::install(AudioDevice* device) {
     device->m_generation = ++s_generation;
     s_current = device;
-    if (device->m_silent && device->m_kind != Kind::Loopback) Log::notice(LogType::Warning, kSilentNotice);
     return *device;
 }
 
@@ -109,6 +108,7 @@ AudioDevice& AudioDevice::openOutput(const char* deviceName) {
         if (rate > 0) device->m_sampleRate = rate;
         device->m_silent = s_onlyNullDriver || device->m_name == "No Output";
     }
+    if (device->m_silent) Log::notice(LogType::Warning, kSilentNotice);
     return install(device);
 }
 
