@@ -42,7 +42,8 @@ void tickTransformTweens(benchmark::State& state) {
             .setEase(engine::Ease::OutBack)
             .setLoops(-1, engine::LoopType::Yoyo);
     }
-    for (auto _ : state) engine::TweenManager::tick(engine::UpdateType::Normal, kFrame, kFrame);
+    for (auto _ : state)
+        engine::TweenManager::tick(engine::UpdateType::Normal, kFrame, kFrame);
     state.SetItemsProcessed(state.iterations() * kTweens);
     engine::TweenManager::reset();
 }

@@ -12,22 +12,20 @@ constexpr float kHalfPi = kPiF / 2.0f;
 constexpr float kTwoPi = kPiF * 2.0f;
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "Linear",
-    "InSine", "OutSine", "InOutSine",
-    "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic",
-    "InQuart", "OutQuart", "InOutQuart",
-    "InQuint", "OutQuint", "InOutQuint",
-    "InExpo", "OutExpo", "InOutExpo",
-    "InCirc", "OutCirc", "InOutCirc",
-    "InBack", "OutBack", "InOutBack",
-    "InElastic", "OutElastic", "InOutElastic",
-    "InBounce", "OutBounce", "InOutBounce",
+    "Linear",    "InSine",     "OutSine",     "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InBack",     "OutBack",     "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+    "InBounce",  "OutBounce",  "InOutBounce",
 };
 
 // In, out and in-out forms of t^n.
-float powerIn(float t, int n) { return std::pow(t, float(n)); }
-float powerOut(float t, int n) { return 1.0f - std::pow(1.0f - t, float(n)); }
+float powerIn(float t, int n) {
+    return std::pow(t, float(n));
+}
+float powerOut(float t, int n) {
+    return 1.0f - std::pow(1.0f - t, float(n));
+}
 float powerInOut(float t, int n) {
     if (t < 0.5f) return std::pow(2.0f, float(n - 1)) * std::pow(t, float(n));
     return 1.0f - std::pow(-2.0f * t + 2.0f, float(n)) / 2.0f;
@@ -89,35 +87,56 @@ float evaluateEase(Ease ease, float t, const EaseParams& params) {
     t = std::clamp(t, 0.0f, 1.0f);
     const float s = params.overshoot;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return -(std::cos(kPiF * t) - 1.0f) / 2.0f;
-    case Ease::InQuad: return powerIn(t, 2);
-    case Ease::OutQuad: return powerOut(t, 2);
-    case Ease::InOutQuad: return powerInOut(t, 2);
-    case Ease::InCubic: return powerIn(t, 3);
-    case Ease::OutCubic: return powerOut(t, 3);
-    case Ease::InOutCubic: return powerInOut(t, 3);
-    case Ease::InQuart: return powerIn(t, 4);
-    case Ease::OutQuart: return powerOut(t, 4);
-    case Ease::InOutQuart: return powerInOut(t, 4);
-    case Ease::InQuint: return powerIn(t, 5);
-    case Ease::OutQuint: return powerOut(t, 5);
-    case Ease::InOutQuint: return powerInOut(t, 5);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+        return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+        return -(std::cos(kPiF * t) - 1.0f) / 2.0f;
+    case Ease::InQuad:
+        return powerIn(t, 2);
+    case Ease::OutQuad:
+        return powerOut(t, 2);
+    case Ease::InOutQuad:
+        return powerInOut(t, 2);
+    case Ease::InCubic:
+        return powerIn(t, 3);
+    case Ease::OutCubic:
+        return powerOut(t, 3);
+    case Ease::InOutCubic:
+        return powerInOut(t, 3);
+    case Ease::InQuart:
+        return powerIn(t, 4);
+    case Ease::OutQuart:
+        return powerOut(t, 4);
+    case Ease::InOutQuart:
+        return powerInOut(t, 4);
+    case Ease::InQuint:
+        return powerIn(t, 5);
+    case Ease::OutQuint:
+        return powerOut(t, 5);
+    case Ease::InOutQuint:
+        return powerInOut(t, 5);
     // The exponential curves never reach their ends exactly, so the ends are pinned.
-    case Ease::InExpo: return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * t - 10.0f);
-    case Ease::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InExpo:
+        return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * t - 10.0f);
+    case Ease::OutExpo:
+        return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
         if (t <= 0.0f || t >= 1.0f) return t;
         return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
                         : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
     case Ease::InOutCirc:
         return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
                         : (std::sqrt(1.0f - std::pow(-2.0f * t + 2.0f, 2.0f)) + 1.0f) / 2.0f;
-    case Ease::InBack: return (s + 1.0f) * t * t * t - s * t * t;
+    case Ease::InBack:
+        return (s + 1.0f) * t * t * t - s * t * t;
     case Ease::OutBack: {
         float u = t - 1.0f;
         return 1.0f + (s + 1.0f) * u * u * u + s * u * u;
@@ -128,13 +147,19 @@ float evaluateEase(Ease ease, float t, const EaseParams& params) {
         float u = 2.0f * t - 2.0f;
         return (u * u * ((c + 1.0f) * u + c) + 2.0f) / 2.0f;
     }
-    case Ease::InElastic: return elasticIn(t, params);
-    case Ease::OutElastic: return elasticOut(t, params);
-    case Ease::InOutElastic: return elasticInOut(t, params);
-    case Ease::InBounce: return 1.0f - bounceOut(1.0f - t);
-    case Ease::OutBounce: return bounceOut(t);
+    case Ease::InElastic:
+        return elasticIn(t, params);
+    case Ease::OutElastic:
+        return elasticOut(t, params);
+    case Ease::InOutElastic:
+        return elasticInOut(t, params);
+    case Ease::InBounce:
+        return 1.0f - bounceOut(1.0f - t);
+    case Ease::OutBounce:
+        return bounceOut(t);
     case Ease::InOutBounce:
-        return t < 0.5f ? (1.0f - bounceOut(1.0f - 2.0f * t)) / 2.0f : (1.0f + bounceOut(2.0f * t - 1.0f)) / 2.0f;
+        return t < 0.5f ? (1.0f - bounceOut(1.0f - 2.0f * t)) / 2.0f
+                        : (1.0f + bounceOut(2.0f * t - 1.0f)) / 2.0f;
     }
     return t;
 }

@@ -5,7 +5,8 @@
 namespace engine {
 
 Gradient::Gradient(std::vector<Key> keys) : m_keys(std::move(keys)) {
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::stable_sort(m_keys.begin(), m_keys.end(),
+                     [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
 Vec4 Gradient::evaluate(float t) const {

@@ -8,9 +8,9 @@ namespace engine {
 
 // A colour ramp over [0, 1]: colour keys blended linearly, the end keys held beyond the ends.
 class Gradient {
-public:
+  public:
     struct Key {
-        float time; // 0..1
+        float time;  // 0..1
         Vec4 colour; // r, g, b, a
     };
 
@@ -22,7 +22,7 @@ public:
     Vec4 evaluate(float t) const;
     const std::vector<Key>& keys() const { return m_keys; }
 
-private:
+  private:
     std::vector<Key> m_keys;
 };
 

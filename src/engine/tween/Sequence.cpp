@@ -27,24 +27,29 @@ void SequenceState::placeItem(Item item) {
 }
 
 void SequenceState::rearmCallbacks() {
-    for (Item& item : m_items) item.fired = false;
+    for (Item& item : m_items)
+        item.fired = false;
 }
 
 void SequenceState::apply(int cycle, float eased) {
     const double t = double(eased) * duration;
+    const std::uint64_t seekId = seekCount();
     if (cycle != m_cycle) {
         // Finish the pass that ended, then begin the next one from its own start.
         const bool yoyo = loopType == LoopType::Yoyo;
-        playTo(yoyo && m_cycle % 2 == 1 ? 0.0 : duration);
-        if (killed()) return;
-        if (!yoyo) playTo(0.0);
+        if (!playTo(yoyo && m_cycle % 2 == 1 ? 0.0 : duration)) return;
+        if (!yoyo && !playTo(0.0)) return;
+        if (seekCount() != seekId) return;
         rearmCallbacks();
         m_cycle = cycle;
     }
     playTo(t);
 }
 
-void SequenceState::playTo(double t) {
+bool SequenceState::playTo(double t) {
+    const std::uint64_t seekId = seekCount();
+    // A callback killed or moved this sequence: the newer seek has done the work.
+    auto interrupted = [&] { return killed() || seekCount() != seekId; };
     if (t >= m_time) {
         m_time = t;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
@@ -63,9 +68,9 @@ void SequenceState::playTo(double t) {
                 item.fired = true;
                 item.callback();
             }
-            if (killed()) return; // a callback stopped this sequence
+            if (interrupted()) return false;
         }
-        return;
+        return true;
     }
     m_time = t;
     // Backwards: later items first, so earlier ones have the last word on shared values.
@@ -77,13 +82,15 @@ void SequenceState::playTo(double t) {
             continue;
         }
         item.tween->seek(std::clamp(t - item.start, 0.0, item.span));
-        if (killed()) return;
+        if (interrupted()) return false;
     }
+    return true;
 }
 
 std::shared_ptr<SequenceState> Sequence::building() const {
     std::shared_ptr<SequenceState> s = m_sequence.lock();
-    return s && !s->killed() ? s : nullptr;
+    // A playing timeline is never changed: its callbacks may be running.
+    return s && !s->killed() && !s->started() ? s : nullptr;
 }
 
 Sequence& Sequence::append(const Tween& tween) {

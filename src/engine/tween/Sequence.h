@@ -14,7 +14,7 @@ namespace engine {
 // value when the timeline first reaches it, and fires its own callbacks. Callbacks placed on the
 // timeline fire once per forward pass, in time order (ties in the order they were added).
 class SequenceState : public TweenState {
-public:
+  public:
     SequenceState() { ease = Ease::Linear; }
 
     // Places a fresh root tween at time start; false (and nothing changes) for a tween that already
@@ -26,10 +26,10 @@ public:
     double lastStart() const { return m_lastStart; }
     void extendTo(double time) { duration = std::max(duration, time); }
 
-protected:
+  protected:
     void apply(int cycle, float eased) override;
 
-private:
+  private:
     struct Item {
         double start;
         double span;
@@ -38,8 +38,9 @@ private:
         bool fired = false;
     };
     void placeItem(Item item);
-    // Moves every child to the timeline position t, forwards or backwards.
-    void playTo(double t);
+    // Moves every child to the timeline position t, forwards or backwards; false when a callback
+    // killed or moved the sequence meanwhile.
+    bool playTo(double t);
     void rearmCallbacks();
 
     std::vector<Item> m_items; // sorted by start, stable
@@ -48,10 +49,11 @@ private:
     int m_cycle = 0;
 };
 
-// Handle to a sequence, with the builder calls. Build it right after creation, before it first
-// advances; the Tween settings (loops, id, target, callbacks) apply to the sequence as a whole.
+// Handle to a sequence, with the builder calls. Build it right after creation: once it has begun
+// playing, the builder calls are ignored. The Tween settings (loops, id, target, callbacks) apply to the
+// sequence as a whole.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(const std::shared_ptr<SequenceState>& state) : Tween(state), m_sequence(state) {}
 
@@ -67,7 +69,7 @@ public:
     Sequence& joinCallback(std::function<void()> fn);
     Sequence& insertCallback(float time, std::function<void()> fn);
 
-private:
+  private:
     std::shared_ptr<SequenceState> building() const;
     std::weak_ptr<SequenceState> m_sequence;
 };

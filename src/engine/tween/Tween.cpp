@@ -134,7 +134,9 @@ void Tween::restart() {
     s->rewind();
 }
 
-bool Tween::isActive() const { return live() != nullptr; }
+bool Tween::isActive() const {
+    return live() != nullptr;
+}
 
 bool Tween::isPlaying() const {
     auto s = live();

@@ -16,7 +16,7 @@ namespace engine {
 //   tween::move(t, {0, 5, 0}, 1.0f).setEase(Ease::OutBack).setDelay(0.5f).setId(kMyId);
 // A tween added to a sequence is driven by it: its own kill/pause/play/goto calls are ignored.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(const std::shared_ptr<TweenState>& state) : m_state(state) {}
 
@@ -56,7 +56,7 @@ public:
     bool isActive() const; // exists and not killed
     bool isPlaying() const;
     bool isComplete() const;
-    float elapsed() const; // seconds since play, delay included
+    float elapsed() const;  // seconds since play, delay included
     float duration() const; // one pass
     std::optional<int> id() const;
     bool operator==(const Tween& other) const { return live() && live() == other.live(); }
@@ -64,7 +64,7 @@ public:
     // The shared state, or null once the tween is gone (for sequences and the manager).
     std::shared_ptr<TweenState> live() const;
 
-private:
+  private:
     // Control applies to root tweens only; a sequence owns its children's timelines.
     std::shared_ptr<TweenState> controllable() const;
     std::weak_ptr<TweenState> m_state;

@@ -19,6 +19,7 @@ struct Registry {
     double lastFixedTime = -1;
     bool tickedNormal = false;
     bool tickedLate = false;
+    std::uint64_t generation = 0; // bumped by reset(), which ends a tick walking the old list
 };
 
 Registry& registry() {
@@ -26,7 +27,9 @@ Registry& registry() {
     return r;
 }
 
-bool active(const TweenState& t) { return !t.killed() && !t.nested && !t.completed(); }
+bool active(const TweenState& t) {
+    return !t.killed() && !t.nested && !t.completed();
+}
 
 // Drops killed and adopted tweens, unless a tick is walking the list.
 void compact() {
@@ -85,14 +88,17 @@ int countMatching(const std::function<bool(const TweenState&)>& pred) {
 
 } // namespace
 
-void TweenManager::add(std::shared_ptr<TweenState> tween) { registry().roots.push_back(std::move(tween)); }
+void TweenManager::add(std::shared_ptr<TweenState> tween) {
+    registry().roots.push_back(std::move(tween));
+}
 
 void TweenManager::tick(UpdateType type, double scaledDt, double unscaledDt) {
     Registry& r = registry();
     ++r.tickDepth;
     // Index loop over the count at entry: tweens added by callbacks wait for the next tick.
     const std::size_t count = r.roots.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t generation = r.generation;
+    for (std::size_t i = 0; i < count && r.generation == generation; ++i) {
         std::shared_ptr<TweenState> t = r.roots[i]; // kept alive through its own callbacks
         if (t->updateType != type || !t->playing() || t->nested) continue;
         if (t->targetLost()) {
@@ -198,9 +204,13 @@ int TweenManager::play(const Object& target) {
     return setPaused([&target](const TweenState& t) { return t.targets(target); }, false);
 }
 
-bool TweenManager::isTweening(int id) { return count(id) > 0; }
+bool TweenManager::isTweening(int id) {
+    return count(id) > 0;
+}
 
-bool TweenManager::isTweening(const Object& target) { return count(target) > 0; }
+bool TweenManager::isTweening(const Object& target) {
+    return count(target) > 0;
+}
 
 int TweenManager::count() {
     return countMatching([](const TweenState&) { return true; });
@@ -219,8 +229,14 @@ void TweenManager::reset() {
     // Release outside the registry: a tween's destructor may free captures that own handles.
     std::vector<std::shared_ptr<TweenState>> old;
     old.swap(r.roots);
-    for (const auto& t : old) t->kill();
-    r = Registry{};
+    for (const auto& t : old)
+        t->kill();
+    r.lastNormalFrame = 0;
+    r.lastLateFrame = 0;
+    r.lastFixedTime = -1;
+    r.tickedNormal = false;
+    r.tickedLate = false;
+    ++r.generation;
 }
 
 } // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 // the next tick; a killed tween is skipped at once and dropped when the tick ends. The global
 // queries see root tweens only (tweens inside a sequence belong to it).
 class TweenManager {
-public:
+  public:
     // Takes a new tween; the factory functions in Tweens.h call this.
     static void add(std::shared_ptr<TweenState> tween);
 

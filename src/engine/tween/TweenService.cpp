@@ -4,8 +4,14 @@
 
 namespace engine {
 
-void TweenService::fixedUpdate() { TweenManager::tickFromClock(UpdateType::Fixed); }
-void TweenService::update() { TweenManager::tickFromClock(UpdateType::Normal); }
-void TweenService::lateUpdate() { TweenManager::tickFromClock(UpdateType::Late); }
+void TweenService::fixedUpdate() {
+    TweenManager::tickFromClock(UpdateType::Fixed);
+}
+void TweenService::update() {
+    TweenManager::tickFromClock(UpdateType::Normal);
+}
+void TweenService::lateUpdate() {
+    TweenManager::tickFromClock(UpdateType::Late);
+}
 
 } // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 // fixed step, frame-timed ones after the behaviours' update, late ones after their lateUpdate.
 // Add it with scene.serviceOrAdd<engine::TweenService>().
 class TweenService : public SceneService {
-public:
+  public:
     void fixedUpdate() override;
     void update() override;
     void lateUpdate() override;

@@ -6,17 +6,21 @@
 
 namespace engine {
 
-double TweenState::span() const { return delay + duration * std::max(loops, 1); }
+double TweenState::span() const {
+    return delay + duration * std::max(loops, 1);
+}
 
 void TweenState::seek(double t) {
     if (m_killed) return;
+    const std::uint64_t seekId = ++m_seekCount;
+    auto interrupted = [&] { return m_killed || m_seekCount != seekId; };
     m_elapsed = std::max(0.0, t);
     if (!m_started) {
         if (m_elapsed < delay) return;
         m_started = true;
         captureStart();
-        if (onStart) onStart();
-        if (m_killed) return;
+        run(onStart);
+        if (interrupted()) return;
     }
 
     const double active = std::max(0.0, m_elapsed - delay);
@@ -39,23 +43,23 @@ void TweenState::seek(double t) {
     if (loopType == LoopType::Yoyo && cycle % 2 == 1) fraction = 1.0 - fraction;
 
     apply(cycle, evaluateEase(ease, float(fraction), easeParams));
-    if (m_killed) return;
-    if (onUpdate) onUpdate();
-    if (m_killed) return;
+    if (interrupted()) return;
+    run(onUpdate);
+    if (interrupted()) return;
 
     const int cyclesDone = done ? passes : cycle;
     if (cyclesDone > m_cyclesDone) {
         m_cyclesDone = cyclesDone;
         // Once per advance even when a long frame crossed several passes.
-        if (onStepComplete) onStepComplete();
-        if (m_killed) return;
+        run(onStepComplete);
+        if (interrupted()) return;
     } else if (cyclesDone < m_cyclesDone) {
         m_cyclesDone = cyclesDone;
     }
 
     if (done && !m_completed) {
         m_completed = true;
-        if (onComplete) onComplete();
+        run(onComplete);
         if (autoKill && !nested) m_killed = true;
     } else if (!done) {
         m_completed = false;
@@ -63,13 +67,16 @@ void TweenState::seek(double t) {
 }
 
 void TweenState::complete() {
-    if (m_killed || m_completed) return;
+    // Completing from a callback of the completing seek would recurse for ever.
+    if (m_killed || m_completed || m_completing) return;
     if (loops < 0) {
         // End the pass in progress: the tween becomes one that has exactly that many passes.
         double active = std::max(0.0, m_elapsed - delay);
         loops = duration > 0.0 ? int(std::floor(active / duration)) + 1 : 1;
     }
+    m_completing = true;
     seek(span());
+    m_completing = false;
 }
 
 void TweenState::rewind() {

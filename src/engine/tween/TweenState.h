@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,7 @@ enum class UpdateType {
 // the caller's handles. Callers reach it only through engine::Tween; value tweens, sequences and
 // delayed calls derive from it and supply captureStart/apply.
 class TweenState {
-public:
+  public:
     TweenState() = default;
     TweenState(const TweenState&) = delete;
     TweenState& operator=(const TweenState&) = delete;
@@ -78,14 +79,26 @@ public:
     // Forgets all progress so the tween plays again from its captured start.
     void rewind();
 
-protected:
+  protected:
     // Reads the start value (and applies the relative end). Runs once, when the delay ends.
     virtual void captureStart() {}
     // Applies the eased fraction of pass number cycle (0-based).
     virtual void apply(int /*cycle*/, float /*eased*/) {}
+    // Counts seeks. A callback that moves its own tween (complete, goto, a parent's jump) starts a
+    // new seek; the one it interrupted sees the count change and stops, the newer one having won.
+    std::uint64_t seekCount() const { return m_seekCount; }
 
-private:
+  private:
+    // Runs a callback from a copy, so the callback may replace itself safely.
+    static void run(const std::function<void()>& fn) {
+        if (!fn) return;
+        std::function<void()> copy = fn;
+        copy();
+    }
+
     double m_elapsed = 0;
+    std::uint64_t m_seekCount = 0;
+    bool m_completing = false;
     int m_cyclesDone = 0;
     bool m_started = false;
     bool m_completed = false;

@@ -48,8 +48,8 @@ void RotationTweener::apply(int cycle, float eased) {
 
 PunchTweener::PunchTweener(Getter getter, Setter setter, const Vec3& punch, double seconds, int vibrato,
                            float elasticity)
-    : m_getter(std::move(getter)), m_setter(std::move(setter)), m_punch(punch), m_vibrato(std::max(vibrato, 1)),
-      m_elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {
+    : m_getter(std::move(getter)), m_setter(std::move(setter)), m_punch(punch),
+      m_vibrato(std::max(vibrato, 1)), m_elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {
     duration = seconds;
 }
 
@@ -60,6 +60,8 @@ float PunchTweener::wave(float u, int vibrato, float elasticity) {
     return swing * (1.0f - u);
 }
 
-void PunchTweener::apply(int, float eased) { m_setter(m_start + m_punch * wave(eased, m_vibrato, m_elasticity)); }
+void PunchTweener::apply(int, float eased) {
+    m_setter(m_start + m_punch * wave(eased, m_vibrato, m_elasticity));
+}
 
 } // namespace engine

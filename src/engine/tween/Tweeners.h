@@ -12,7 +12,7 @@ namespace engine {
 // Animates any value with + and * (float, Vec2, Vec3, Vec4 colours) from what the getter reads
 // when the delay ends to the end value, through the setter.
 template <class T> class ValueTweener : public TweenState {
-public:
+  public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
@@ -21,7 +21,7 @@ public:
         duration = seconds;
     }
 
-protected:
+  protected:
     void captureStart() override {
         m_start = m_getter();
         m_change = relative ? m_end : m_end - m_start;
@@ -31,7 +31,7 @@ protected:
         m_setter(m_start + m_change * (passes + eased));
     }
 
-private:
+  private:
     Getter m_getter;
     Setter m_setter;
     T m_end;
@@ -47,17 +47,17 @@ enum class RotateMode {
 };
 
 class RotationTweener : public TweenState {
-public:
+  public:
     using Getter = std::function<Quat()>;
     using Setter = std::function<void(const Quat&)>;
 
     RotationTweener(Getter getter, Setter setter, const Vec3& endEuler, double seconds, RotateMode mode);
 
-protected:
+  protected:
     void captureStart() override;
     void apply(int cycle, float eased) override;
 
-private:
+  private:
     Getter m_getter;
     Setter m_setter;
     Vec3 m_endEuler;
@@ -70,20 +70,21 @@ private:
 // Swings a value away from its start by punch and back, vibrato half-waves shrinking to rest;
 // elasticity (0..1) scales the swings to the opposite side. The value ends where it started.
 class PunchTweener : public TweenState {
-public:
+  public:
     using Getter = std::function<Vec3()>;
     using Setter = std::function<void(const Vec3&)>;
 
-    PunchTweener(Getter getter, Setter setter, const Vec3& punch, double seconds, int vibrato, float elasticity);
+    PunchTweener(Getter getter, Setter setter, const Vec3& punch, double seconds, int vibrato,
+                 float elasticity);
 
     // Offset from the start at fraction u of the punch.
     static float wave(float u, int vibrato, float elasticity);
 
-protected:
+  protected:
     void captureStart() override { m_start = m_getter(); }
     void apply(int cycle, float eased) override;
 
-private:
+  private:
     Getter m_getter;
     Setter m_setter;
     Vec3 m_punch;
@@ -94,7 +95,7 @@ private:
 
 // Runs a colour through a gradient.
 class GradientTweener : public TweenState {
-public:
+  public:
     using Setter = std::function<void(const Vec4&)>;
 
     GradientTweener(Gradient gradient, Setter setter, double seconds)
@@ -102,10 +103,10 @@ public:
         duration = seconds;
     }
 
-protected:
+  protected:
     void apply(int, float eased) override { m_setter(m_gradient.evaluate(eased)); }
 
-private:
+  private:
     Gradient m_gradient;
     Setter m_setter;
 };

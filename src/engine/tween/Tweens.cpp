@@ -16,40 +16,45 @@ Tween start(std::shared_ptr<TweenState> state) {
 }
 
 template <class T>
-Tween valueTween(std::function<T()> getter, std::function<void(const T&)> setter, const T& end, float duration) {
+Tween valueTween(std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
+                 float duration) {
     return start(std::make_shared<ValueTweener<T>>(std::move(getter), std::move(setter), end, duration));
 }
 
 // Transform helpers reach the transform through a Ref to its object, never a stored pointer.
-Tween onTransform(Transform& transform, Tween tween) { return tween.setTarget(transform.gameObject()); }
+Tween onTransform(Transform& transform, Tween tween) {
+    return tween.setTarget(transform.gameObject());
+}
 
-template <class Get, class Set> Tween vec3Tween(Transform& transform, Get get, Set set, const Vec3& end, float duration) {
+template <class Get, class Set>
+Tween vec3Tween(Transform& transform, Get get, Set set, const Vec3& end, float duration) {
     Ref<GameObject> object(transform.gameObject());
-    return onTransform(transform, valueTween<Vec3>(
-                                      [object, get] { return object ? get(object->transform()) : Vec3(0); },
-                                      [object, set](const Vec3& v) {
-                                          if (object) set(object->transform(), v);
-                                      },
-                                      end, duration));
+    return onTransform(transform,
+                       valueTween<Vec3>([object, get] { return object ? get(object->transform()) : Vec3(0); },
+                                        [object, set](const Vec3& v) {
+                                            if (object) set(object->transform(), v);
+                                        },
+                                        end, duration));
 }
 
 // One axis of a position; the other two are read live, so other motion is not overwritten.
 Tween axisTween(Transform& transform, int axis, bool local, float end, float duration) {
     Ref<GameObject> object(transform.gameObject());
     auto read = [local](const Transform& t) { return local ? t.localPosition() : t.position(); };
-    return onTransform(transform, valueTween<float>(
-                                      [object, axis, read] { return object ? read(object->transform())[axis] : 0.0f; },
-                                      [object, axis, local, read](const float& v) {
-                                          if (!object) return;
-                                          Transform& t = object->transform();
-                                          Vec3 p = read(t);
-                                          p[axis] = v;
-                                          if (local)
-                                              t.setLocalPosition(p);
-                                          else
-                                              t.setPosition(p);
-                                      },
-                                      end, duration));
+    return onTransform(
+        transform,
+        valueTween<float>([object, axis, read] { return object ? read(object->transform())[axis] : 0.0f; },
+                          [object, axis, local, read](const float& v) {
+                              if (!object) return;
+                              Transform& t = object->transform();
+                              Vec3 p = read(t);
+                              p[axis] = v;
+                              if (local)
+                                  t.setLocalPosition(p);
+                              else
+                                  t.setPosition(p);
+                          },
+                          end, duration));
 }
 
 Tween rotationTween(Transform& transform, bool local, const Vec3& endEuler, float duration, RotateMode mode) {
@@ -76,15 +81,18 @@ Tween to(std::function<float()> getter, std::function<void(const float&)> setter
     return valueTween<float>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween to(std::function<Vec2()> getter, std::function<void(const Vec2&)> setter, const Vec2& end, float duration) {
+Tween to(std::function<Vec2()> getter, std::function<void(const Vec2&)> setter, const Vec2& end,
+         float duration) {
     return valueTween<Vec2>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween to(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, const Vec3& end, float duration) {
+Tween to(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, const Vec3& end,
+         float duration) {
     return valueTween<Vec3>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween to(std::function<Vec4()> getter, std::function<void(const Vec4&)> setter, const Vec4& end, float duration) {
+Tween to(std::function<Vec4()> getter, std::function<void(const Vec4&)> setter, const Vec4& end,
+         float duration) {
     return valueTween<Vec4>(std::move(getter), std::move(setter), end, duration);
 }
 
@@ -105,15 +113,16 @@ Tween gradient(const Gradient& gradient, std::function<void(const Vec4&)> setter
 
 Tween punch(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, const Vec3& amount,
             float duration, int vibrato, float elasticity) {
-    auto state = std::make_shared<PunchTweener>(std::move(getter), std::move(setter), amount, duration, vibrato,
-                                                elasticity);
+    auto state = std::make_shared<PunchTweener>(std::move(getter), std::move(setter), amount, duration,
+                                                vibrato, elasticity);
     state->ease = Ease::Linear;
     return start(std::move(state));
 }
 
 Tween rotation(std::function<Quat()> getter, std::function<void(const Quat&)> setter, const Vec3& endEuler,
                float duration, RotateMode mode) {
-    return start(std::make_shared<RotationTweener>(std::move(getter), std::move(setter), endEuler, duration, mode));
+    return start(
+        std::make_shared<RotationTweener>(std::move(getter), std::move(setter), endEuler, duration, mode));
 }
 
 Tween move(Transform& transform, const Vec3& end, float duration) {
@@ -122,9 +131,15 @@ Tween move(Transform& transform, const Vec3& end, float duration) {
         [](Transform& t, const Vec3& v) { t.setPosition(v); }, end, duration);
 }
 
-Tween moveX(Transform& transform, float end, float duration) { return axisTween(transform, 0, false, end, duration); }
-Tween moveY(Transform& transform, float end, float duration) { return axisTween(transform, 1, false, end, duration); }
-Tween moveZ(Transform& transform, float end, float duration) { return axisTween(transform, 2, false, end, duration); }
+Tween moveX(Transform& transform, float end, float duration) {
+    return axisTween(transform, 0, false, end, duration);
+}
+Tween moveY(Transform& transform, float end, float duration) {
+    return axisTween(transform, 1, false, end, duration);
+}
+Tween moveZ(Transform& transform, float end, float duration) {
+    return axisTween(transform, 2, false, end, duration);
+}
 
 Tween moveLocal(Transform& transform, const Vec3& end, float duration) {
     return vec3Tween(
@@ -156,15 +171,18 @@ Tween scale(Transform& transform, const Vec3& end, float duration) {
         [](Transform& t, const Vec3& v) { t.setLocalScale(v); }, end, duration);
 }
 
-Tween scale(Transform& transform, float end, float duration) { return scale(transform, Vec3(end), duration); }
+Tween scale(Transform& transform, float end, float duration) {
+    return scale(transform, Vec3(end), duration);
+}
 
 Tween punchScale(Transform& transform, const Vec3& amount, float duration, int vibrato, float elasticity) {
     Ref<GameObject> object(transform.gameObject());
-    return onTransform(transform, punch([object] { return object ? object->transform().localScale() : Vec3(1); },
-                                        [object](const Vec3& v) {
-                                            if (object) object->transform().setLocalScale(v);
-                                        },
-                                        amount, duration, vibrato, elasticity));
+    return onTransform(transform,
+                       punch([object] { return object ? object->transform().localScale() : Vec3(1); },
+                             [object](const Vec3& v) {
+                                 if (object) object->transform().setLocalScale(v);
+                             },
+                             amount, duration, vibrato, elasticity));
 }
 
 Tween punchPosition(Transform& transform, const Vec3& amount, float duration, int vibrato, float elasticity) {

@@ -72,7 +72,8 @@ TEST(EaseTest, BackAndElasticOvershoot) {
 }
 
 TEST(EaseTest, NamesRoundTripAndUnknownNamesAreRejected) {
-    for (int i = 0; i < kEaseCount; ++i) EXPECT_EQ(parseEase(easeName(Ease(i))), Ease(i));
+    for (int i = 0; i < kEaseCount; ++i)
+        EXPECT_EQ(parseEase(easeName(Ease(i))), Ease(i));
     EXPECT_EQ(parseEase("InOutQuad"), Ease::InOutQuad);
     EXPECT_EQ(parseEase("OutBack"), Ease::OutBack);
     EXPECT_EQ(parseEase("Linear"), Ease::Linear);

@@ -14,10 +14,10 @@ class SequenceTest : public TweenFixture {};
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksRunOnTheTimeline) {
     float w = 0;
     Sequence s = tween::sequence();
-    s.append(tweenOf(x, 1.0f, 1.0f).onComplete([&] { note("x done"); })) // 0 .. 1
-        .join(tweenOf(y, 1.0f, 0.5f).onComplete([&] { note("y done"); }))  // 0 .. 0.5
-        .appendInterval(0.5f)                                                // 1 .. 1.5
-        .appendCallback([&] { note("after interval"); })                    // 1.5
+    s.append(tweenOf(x, 1.0f, 1.0f).onComplete([&] { note("x done"); }))                // 0 .. 1
+        .join(tweenOf(y, 1.0f, 0.5f).onComplete([&] { note("y done"); }))               // 0 .. 0.5
+        .appendInterval(0.5f)                                                           // 1 .. 1.5
+        .appendCallback([&] { note("after interval"); })                                // 1.5
         .append(tweenOf(z, 1.0f, 0.5f).setRelative().onStart([&] { note("z start"); })) // 1.5 .. 2
         .insertCallback(0.5f, [&] { note("half"); })
         .insert(0.25f, tweenOf(w, 1.0f, 0.25f).onStart([&] { note("w start"); }));
@@ -34,8 +34,8 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksRunOnTheTimeline) {
     frames(2);
     EXPECT_EQ(z, 6.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"w start@0.250000", "y done@0.500000", "half@0.500000",
-                                              "x done@1.000000", "after interval@1.500000", "z start@1.500000",
-                                              "sequence done@2.000000"}));
+                                             "x done@1.000000", "after interval@1.500000", "z start@1.500000",
+                                             "sequence done@2.000000"}));
     EXPECT_FALSE(s.isActive());
 }
 
@@ -92,6 +92,27 @@ TEST_F(SequenceTest, KillingTheSequenceFromItsCallbackStopsTheRest) {
     EXPECT_EQ(x, 1.0f);
     EXPECT_EQ(y, 0.0f);
     EXPECT_FALSE(s.isActive());
+}
+
+TEST_F(SequenceTest, CompletingFromAChildCallbackFinishesTheTimelineOnce) {
+    Sequence s = tween::sequence();
+    s.append(tweenOf(x, 1.0f, 0.5f).onUpdate([&] { s.complete(); }))
+        .appendCallback([&] { note("end"); })
+        .append(tweenOf(y, 1.0f, 0.5f));
+    s.onComplete([&] { note("done"); });
+    frames(1);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(y, 1.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"end@0.250000", "done@0.250000"}));
+    EXPECT_FALSE(s.isActive());
+}
+
+TEST_F(SequenceTest, ATimelineCannotBeChangedOnceItPlays) {
+    Sequence s = tween::sequence();
+    s.append(tweenOf(x, 1.0f, 0.5f)).appendCallback([&] { s.appendCallback([&] { note("late"); }); });
+    frames(3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(x, 1.0f);
 }
 
 TEST_F(SequenceTest, AChildWhoseTargetDiesIsSkippedAndTheTimelineGoesOn) {

@@ -13,7 +13,7 @@
 
 // A scene with the tween service, a clean clock and tween list, and a few animatable values.
 class TweenFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Time::reset();
         engine::Time::setTimeScale(1.0f);
@@ -27,7 +27,8 @@ protected:
 
     // Frames of a quarter second: exact in binary, so times compare exactly.
     void frames(int n, double dt = 0.25) {
-        for (int i = 0; i < n; ++i) scene.frame(dt);
+        for (int i = 0; i < n; ++i)
+            scene.frame(dt);
     }
 
     // A linear tween of one of the fixture's floats.

@@ -83,8 +83,8 @@ TEST_F(TweenTest, CallbacksRunInOrder) {
         .onComplete([&] { note("complete"); });
     frames(5);
     EXPECT_EQ(log, (std::vector<std::string>{"start@0.250000", "update@0.250000", "update@0.500000",
-                                              "step@0.500000", "update@0.750000", "update@1.000000",
-                                              "step@1.000000", "complete@1.000000"}));
+                                             "step@0.500000", "update@0.750000", "update@1.000000",
+                                             "step@1.000000", "complete@1.000000"}));
 }
 
 TEST_F(TweenTest, KillAndCompleteByIdAndByTarget) {
@@ -132,7 +132,8 @@ TEST_F(TweenTest, KillAllExceptKeepsExactlyTheExcludedIds) {
 
     EXPECT_EQ(TweenManager::killAllExcept(keep), 4);
     std::vector<bool> alive;
-    for (const Tween& t : tweens) alive.push_back(t.isActive());
+    for (const Tween& t : tweens)
+        alive.push_back(t.isActive());
     EXPECT_EQ(alive, (std::vector<bool>{true, true, true, false, false, false}));
     frames(2);
     EXPECT_TRUE(delayedRan);
@@ -152,7 +153,7 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenWithoutTouchingIt) {
 
     destroy(object);
     completing.kill(true); // its target is gone: nothing may be touched, not even to complete it
-    frames(2); // the object is freed at the end of the first of these frames
+    frames(2);             // the object is freed at the end of the first of these frames
     EXPECT_EQ(sets, 1);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(t.isActive());
@@ -167,7 +168,8 @@ TEST_F(TweenTest, UnscaledTweensAndDelayedCallsRunWhileTimeIsStopped) {
     bool scaledCall = false;
     bool realCall = false;
     tween::delayedCall(0.5f, [&] { scaledCall = true; });
-    tween::delayedCall(0.5f, [&] { realCall = true; }, true);
+    tween::delayedCall(
+        0.5f, [&] { realCall = true; }, true);
     frames(2);
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(y, 0.5f);
@@ -248,9 +250,10 @@ TEST_F(TweenTest, GotoPausePlayAndRestart) {
 
 TEST_F(TweenTest, CompletingAnUnstartedTweenJumpsToItsEnd) {
     x = 3.0f;
-    Tween t = tweenOf(x, 2.0f, 1.0f).setRelative().setDelay(5.0f).onStart([&] { note("start"); }).onComplete([&] {
-        note("complete");
-    });
+    Tween t =
+        tweenOf(x, 2.0f, 1.0f).setRelative().setDelay(5.0f).onStart([&] { note("start"); }).onComplete([&] {
+            note("complete");
+        });
     t.complete();
     EXPECT_EQ(x, 5.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"start@0.000000", "complete@0.000000"}));
@@ -319,6 +322,33 @@ TEST_F(TweenTest, ATweenMayKillEverythingFromItsOwnCallback) {
     EXPECT_EQ(TweenManager::count(), 0);
 }
 
+TEST_F(TweenTest, ATweenMayCompleteItselfFromItsOwnCallbacks) {
+    int updates = 0;
+    int completions = 0;
+    Tween t = tweenOf(x, 10.0f, 1.0f).setAutoKill(false);
+    t.onUpdate([&] {
+         ++updates;
+         t.complete();
+     }).onComplete([&] { ++completions; });
+    frames(3);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(updates, 2); // the frame's step, then the jump to the end
+    EXPECT_TRUE(t.isComplete());
+}
+
+TEST_F(TweenTest, ResetFromACallbackEndsTheTick) {
+    tweenOf(x, 1.0f, 1.0f).onUpdate([] { TweenManager::reset(); });
+    tweenOf(y, 1.0f, 1.0f);
+    frames(2);
+    EXPECT_EQ(x, 0.25f);
+    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(TweenManager::count(), 0);
+    tweenOf(z, 1.0f, 1.0f);
+    frames(1);
+    EXPECT_EQ(z, 0.25f);
+}
+
 TEST_F(TweenTest, TransformHelpers) {
     GameObject& parent = scene.createObject("parent");
     parent.transform().setPosition(Vec3(0, 10, 0));
@@ -349,7 +379,7 @@ TEST_F(TweenTest, RotationModes) {
         float expectedYawAfter1_5s;
     };
     const Case cases[] = {
-        {RotateMode::Fast, Vec3(0, 270, 0), LoopType::Restart, 315.0f},        // the short way: -90
+        {RotateMode::Fast, Vec3(0, 270, 0), LoopType::Restart, 315.0f},          // the short way: -90
         {RotateMode::FastBeyond360, Vec3(0, 360, 0), LoopType::Restart, 180.0f}, // a full turn
         {RotateMode::LocalAxisAdd, Vec3(0, 100, 0), LoopType::Incremental, 150.0f},
         {RotateMode::FastBeyond360, Vec3(0, 100, 0), LoopType::Incremental, 150.0f},
@@ -388,8 +418,11 @@ TEST_F(TweenTest, GradientAndColourTweens) {
 
     Vec4 colour(1.0f);
     Vec4 faded(1, 0.5f, 0, 1);
-    tween::gradient(g, [&](const Vec4& c) { colour = c; }, 1.0f).setEase(Ease::Linear);
-    tween::toAlpha([&] { return faded; }, [&](const Vec4& c) { faded = c; }, 0.0f, 1.0f).setEase(Ease::Linear);
+    tween::gradient(
+        g, [&](const Vec4& c) { colour = c; }, 1.0f)
+        .setEase(Ease::Linear);
+    tween::toAlpha([&] { return faded; }, [&](const Vec4& c) { faded = c; }, 0.0f, 1.0f)
+        .setEase(Ease::Linear);
     frames(3);
     EXPECT_EQ(colour, Vec4(0, 0.5f, 0.5f, 0.5f));
     EXPECT_EQ(faded, Vec4(1, 0.5f, 0, 0.25f));
