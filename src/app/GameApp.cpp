@@ -58,7 +58,6 @@ int play(const CommandLine& cl) {
         throw std::runtime_error("this build cannot open a window yet; run with --headless");
     engine::Runtime runtime(std::move(options), nullptr);
     int status = runtime.run("Game");
-    engine::SceneManager::shutdown();
     engine::PlayerPrefs::close();
     if (cl.headless) std::cout << runtime.summary().dump() << std::endl;
     return status;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -52,6 +53,13 @@ int Runtime::run(const std::string& firstScene) {
     std::optional<InputRecorder> recorder;
     if (m_options.record) recorder.emplace();
 
+    // A deterministic run mixes sound on the simulated clock, so a clip ends on the same frame
+    // every run; a live run plays to the default output (silent when the machine has none).
+    if (m_options.deterministic)
+        AudioDevice::openLoopback();
+    else
+        AudioDevice::openOutput();
+
     SceneManager::loadScene(firstScene);
     double lastFrameStart = Time::realtimeAsDouble();
     while (!limitReached() && !Application::quitRequested()) {
@@ -68,10 +76,20 @@ int Runtime::run(const std::string& firstScene) {
         Scene* scene = SceneManager::activeScene();
         scene->frame(delta);
         m_platform->present(*scene);
+        if (m_options.deterministic) AudioDevice::current().advance(delta);
         Input::endFrame();
         ++m_frames;
         pace(frameStart);
     }
+
+    // Taken while the last scene still exists, so the game can report its own state.
+    m_summary = nlohmann::json::object();
+    m_summary["frames"] = m_frames;
+    // Microseconds are plenty, and hide the float dust of summing 1/60 s frames.
+    m_summary["seconds"] = std::round(Time::realtimeAsDouble() * 1e6) / 1e6;
+    if (m_summaryHook) m_summaryHook(m_summary);
+    SceneManager::shutdown();
+    AudioDevice::close();
 
     int status = 0;
     if (m_options.screenshot && !m_platform->saveScreenshot(*m_options.screenshot)) {
@@ -83,13 +101,5 @@ int Runtime::run(const std::string& firstScene) {
     return status;
 }
 
-nlohmann::json Runtime::summary() const {
-    nlohmann::json s;
-    s["frames"] = m_frames;
-    // Microseconds are plenty, and hide the float dust of summing 1/60 s frames.
-    s["seconds"] = std::round(Time::realtimeAsDouble() * 1e6) / 1e6;
-    if (m_summaryHook) m_summaryHook(s);
-    return s;
-}
 
 } // namespace engine

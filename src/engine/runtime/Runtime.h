@@ -32,13 +32,13 @@ public:
     ~Runtime();
 
     // Runs from the named scene until the frame or time limit, a quit request or a closed
-    // window. Returns the process exit status.
+    // window, then tears the scene down. Returns the process exit status.
     int run(const std::string& firstScene);
 
     // Called at exit to add the game's fields to the summary.
     void setSummaryHook(std::function<void(nlohmann::json&)> hook) { m_summaryHook = std::move(hook); }
-    // The summary of the finished run: frames, seconds and whatever the hook adds.
-    nlohmann::json summary() const;
+    // The summary of the finished run: frames, seconds and whatever the hook added.
+    const nlohmann::json& summary() const { return m_summary; }
 
     std::uint64_t framesRun() const { return m_frames; }
 
@@ -49,6 +49,7 @@ private:
     RuntimeOptions m_options;
     std::unique_ptr<Platform> m_platform;
     std::function<void(nlohmann::json&)> m_summaryHook;
+    nlohmann::json m_summary;
     std::uint64_t m_frames = 0;
     std::uint64_t m_pauseToken = 0;
     std::uint64_t m_focusToken = 0;

@@ -49,7 +49,6 @@ nlohmann::json runOnce(std::uint32_t seed, Probe& probe) {
     Runtime runtime(options, nullptr);
     EXPECT_EQ(runtime.run("Wander"), 0);
     nlohmann::json summary = runtime.summary();
-    SceneManager::shutdown();
     return summary;
 }
 
