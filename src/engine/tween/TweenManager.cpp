@@ -28,7 +28,7 @@ Registry& registry() {
 }
 
 bool active(const TweenState& t) {
-    return !t.killed() && !t.nested && !t.completed();
+    return !t.killed() && !t.nested && !t.completed() && !t.targetLost();
 }
 
 // Drops killed and adopted tweens, unless a tick is walking the list.
@@ -100,11 +100,12 @@ void TweenManager::tick(UpdateType type, double scaledDt, double unscaledDt) {
     const std::uint64_t generation = r.generation;
     for (std::size_t i = 0; i < count && r.generation == generation; ++i) {
         std::shared_ptr<TweenState> t = r.roots[i]; // kept alive through its own callbacks
-        if (t->updateType != type || !t->playing() || t->nested) continue;
-        if (t->targetLost()) {
+        if (t->killed() || t->nested) continue;
+        if (t->targetLost()) { // paused and finished ones too, so none lingers
             t->kill();
             continue;
         }
+        if (t->updateType != type || !t->playing()) continue;
         t->advance(t->unscaled ? unscaledDt : scaledDt);
     }
     --r.tickDepth;

@@ -148,6 +148,8 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenWithoutTouchingIt) {
     Tween t = tween::to([] { return 0.0f; }, [&](const float&) { ++sets; }, 1.0f, 1.0f).setTarget(object);
     Tween move = tween::move(object.transform(), Vec3(5, 0, 0), 1.0f);
     Tween completing = tween::scale(object.transform(), 2.0f, 1.0f);
+    Tween paused = tween::moveY(object.transform(), 3.0f, 1.0f);
+    paused.pause();
     frames(1);
     EXPECT_EQ(sets, 1);
 
@@ -158,6 +160,7 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenWithoutTouchingIt) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(t.isActive());
     EXPECT_FALSE(move.isActive());
+    EXPECT_FALSE(paused.isActive());
     EXPECT_EQ(TweenManager::count(), 0);
 }
 
