@@ -1,6 +1,7 @@
 #include "core/config/ConfigReader.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace QuarrixSDKSlim {
 
@@ -53,12 +54,13 @@ void ConfigReader::ReadObject(std::string_view i_Key, const std::function<void(C
     nested.Finish();
 }
 
-void ConfigReader::ReadEase(std::string_view i_Key, std::string& o_Field) {
+void ConfigReader::ReadEase(std::string_view i_Key, engine::Ease& o_Field) {
     if (!Take(i_Key)) return;
     engine::JsonReader value = m_Json.at(std::string(i_Key));
-    std::string name = value.as<std::string>();
-    if (!IsKnownEaseName(name)) value.fail("unknown ease \"" + name + "\"");
-    o_Field = std::move(name);
+    const std::string name = value.as<std::string>();
+    const std::optional<engine::Ease> ease = engine::parseEase(name);
+    if (!ease) value.fail("unknown ease \"" + name + "\"");
+    o_Field = *ease;
 }
 
 void ConfigReader::Finish() const {
@@ -66,18 +68,6 @@ void ConfigReader::Finish() const {
         if (std::find(m_Known.begin(), m_Known.end(), key) == m_Known.end())
             m_Json.at(key).fail("unknown key");
     }
-}
-
-bool IsKnownEaseName(std::string_view i_Name) {
-    if (i_Name == "Linear") return true;
-    static const std::array<std::string_view, 10> curves = {"Sine", "Quad",  "Cubic", "Quart",   "Quint",
-                                                            "Expo", "Circ",  "Back",  "Elastic", "Bounce"};
-    for (std::string_view prefix : {"InOut", "In", "Out"}) {
-        if (!i_Name.starts_with(prefix)) continue;
-        const std::string_view rest = i_Name.substr(prefix.size());
-        if (std::find(curves.begin(), curves.end(), rest) != curves.end()) return true;
-    }
-    return false;
 }
 
 } // namespace QuarrixSDKSlim

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/json/Json.h"
+#include "engine/tween/Ease.h"
 
 namespace QuarrixSDKSlim {
 
@@ -47,8 +48,8 @@ class ConfigReader {
     // A nested object, read by its own reader function.
     void ReadObject(std::string_view i_Key, const std::function<void(ConfigReader&)>& i_ReadFields);
 
-    // An easing curve by name ("InOutQuad"); names outside the standard set are errors.
-    void ReadEase(std::string_view i_Key, std::string& o_Field);
+    // An easing curve by the tween engine's name for it ("InOutQuad"); other names are errors.
+    void ReadEase(std::string_view i_Key, engine::Ease& o_Field);
 
     // Fails on the first key of the object that no Read call asked for.
     void Finish() const;
@@ -63,9 +64,5 @@ class ConfigReader {
     engine::JsonReader m_Json;
     std::vector<std::string> m_Known;
 };
-
-// The standard easing names: Linear, then In/Out/InOut of Sine, Quad, Cubic, Quart, Quint, Expo,
-// Circ, Back, Elastic and Bounce.
-bool IsKnownEaseName(std::string_view i_Name);
 
 } // namespace QuarrixSDKSlim

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/tween/Ease.h"
+
 namespace QuarrixSDKSlim {
 
 enum class eButtonScaleAnim {
@@ -41,9 +43,9 @@ class MenuVariablesEditorBase {
     bool OpenLevelFailedScreenAfterReviveScreen = false;
     float TimeToShowNoThanks = 2.0f;
     float ShowNoThanksDuration = 1.0f;
-    std::string ShowNoThanksEase = "InOutQuad";
+    engine::Ease ShowNoThanksEase = engine::Ease::InOutQuad;
     float RV_NeedleRotationDuration = 1.3f;
-    std::string RV_NeedleRotationEase = "InSine";
+    engine::Ease RV_NeedleRotationEase = engine::Ease::InSine;
     float RV_ButtonBlockDuration = 3.0f;
     bool ExtendedButtonCanDoScaleAnim = false;
     bool ExtendedButtonCanDoHaptics = false;
@@ -52,8 +54,8 @@ class MenuVariablesEditorBase {
     float ExtendedButtonPunchScaleDuration = 0.25f;
     int ExtendedButtonPunchScaleVibrato = 7;
     float ExtendedButtonPunchScaleElasticity = 0.66f;
-    std::string ExtendedButtonPunchScaleEaseIn = "OutBack";
-    std::string ExtendedButtonPunchScaleEaseOut = "OutCubic";
+    engine::Ease ExtendedButtonPunchScaleEaseIn = engine::Ease::OutBack;
+    engine::Ease ExtendedButtonPunchScaleEaseOut = engine::Ease::OutCubic;
     float TimeToAllowRevive = 10.0f;
     GDPRData GDPR;
 };

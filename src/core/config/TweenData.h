@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "engine/tween/Ease.h"
 
 namespace QuarrixSDKSlim {
 
@@ -10,7 +10,7 @@ class ConfigReader;
 struct TweenData {
     float Delay = 0.0f;    // seconds
     float Duration = 0.0f; // seconds
-    std::string Ease = "Linear";
+    engine::Ease Ease = engine::Ease::Linear;
     int LoopCount = 0;
 };
 

@@ -23,7 +23,7 @@ TEST(GameConfigDefaults, FreshConfigHoldsCodedDefaults) {
     EXPECT_FLOAT_EQ(c.GamePlay.LevelCompleteCallDelay, 1.5f);
     EXPECT_FLOAT_EQ(c.GamePlay.FuelUiTweenMinHealth, 0.35f);
     EXPECT_FALSE(c.Menus.UseScreenSettings);
-    EXPECT_EQ(c.Menus.ShowNoThanksEase, "InOutQuad");
+    EXPECT_EQ(c.Menus.ShowNoThanksEase, engine::Ease::InOutQuad);
     EXPECT_EQ(c.Menus.ExtendedButtonScaleAnimType, QuarrixSDKSlim::eButtonScaleAnim::Punch);
     EXPECT_EQ(c.Menus.ExtendedButtonPunchScaleVibrato, 7);
     EXPECT_EQ(c.Menus.GDPR.Text.AgreeConditionText, "By tapping \"Accept\" you agree to them");
@@ -49,8 +49,8 @@ TEST(GameConfigLoad, PartialFileOverridesOnlyWhatItNames) {
                    "partial.json");
     EXPECT_FLOAT_EQ(c.Player.TurnSpeed, 4.5f);
     EXPECT_FLOAT_EQ(c.Player.MinFlyingSpeed, 20.0f);
-    EXPECT_EQ(c.Menus.ShowNoThanksEase, "OutBounce");
-    EXPECT_EQ(c.Menus.RV_NeedleRotationEase, "InSine");
+    EXPECT_EQ(c.Menus.ShowNoThanksEase, engine::Ease::OutBounce);
+    EXPECT_EQ(c.Menus.RV_NeedleRotationEase, engine::Ease::InSine);
     ASSERT_EQ(c.HUD.CollectableData.count(QuarrixSDKSlim::eCollectableType::Coin), 1u);
     EXPECT_EQ(c.HUD.CollectableData.at(QuarrixSDKSlim::eCollectableType::Coin).InitialValue, 25);
     EXPECT_EQ(c.Haptics.ZoneHaptic, HapticTypes::HeavyImpact);
