@@ -1,0 +1,13 @@
+#include "core/Level.h"
+
+namespace glidepath {
+
+void Level::ChangeTheme() {
+    if (ILevelTheme* t = theme()) t->SwitchTheme();
+}
+
+void Level::ResetTheme() {
+    if (ILevelTheme* t = theme()) t->ChangeThemeProps(false);
+}
+
+} // namespace glidepath

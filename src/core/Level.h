@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace glidepath {
+
+// What a level needs of its visual theme; the theme component implements it.
+class ILevelTheme {
+  public:
+    virtual ~ILevelTheme() = default;
+    virtual void SwitchTheme() = 0;
+    virtual void ChangeThemeProps(bool i_IsSwitched) = 0;
+};
+
+// One authored level under the level controller: its fuel capacity and its theme.
+class Level : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Behaviour> m_Theme; // a component implementing ILevelTheme
+    float m_MaxFuel = 0.0f;
+
+    float MaxFuel() const { return m_MaxFuel; }
+    void ChangeTheme();
+    // Puts the theme's props back to their first state.
+    void ResetTheme();
+
+  private:
+    ILevelTheme* theme() const { return dynamic_cast<ILevelTheme*>(m_Theme.get()); }
+};
+
+} // namespace glidepath

@@ -1,0 +1,34 @@
+#include "devtools/ShortcutsManagerBase.h"
+
+#include "core/config/GameSettings.h"
+#include "devtools/ShortcutsManager.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+
+namespace QuarrixSDKSlim {
+
+void ShortcutsManagerBase::SetGameLoopActions(std::array<std::function<void()>, 7> i_Actions) {
+    for (std::size_t i = 0; i < i_Actions.size(); ++i) m_Shortcuts[i].Action = std::move(i_Actions[i]);
+}
+
+bool ShortcutsManagerBase::TriggerShortcut(const std::string& i_Name) {
+    for (const Shortcut& shortcut : m_Shortcuts) {
+        if (shortcut.Name != i_Name || !shortcut.Action) continue;
+        // A copy: the action may hand over new actions while it runs.
+        std::function<void()> action = shortcut.Action;
+        action();
+        return true;
+    }
+    return false;
+}
+
+void ShortcutsManagerBase::update() {
+    Singleton::update();
+    if (!engine::Application::isDevelopmentBuild()) return;
+    const GameSettings* settings = GameSettings::Instance();
+    if (settings && !settings->Shortcuts.IsShortcutsEnabled) return;
+    for (std::size_t i = 0; i < m_Shortcuts.size(); ++i)
+        if (engine::Input::getKeyDown(m_Shortcuts[i].Key)) TriggerShortcut(m_Shortcuts[i].Name);
+}
+
+} // namespace QuarrixSDKSlim
