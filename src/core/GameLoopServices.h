@@ -36,7 +36,8 @@ class IAnalyticsManager {
 class IHapticManager {
   public:
     virtual ~IHapticManager() = default;
-    virtual void PlayHaptic(HapticTypes i_Type, bool i_FallbackToRegularVibration, bool i_AllowLegacyVibration) = 0;
+    virtual void PlayHaptic(HapticTypes i_Type, bool i_FallbackToRegularVibration,
+                            bool i_AllowLegacyVibration) = 0;
 };
 
 // The menu manager: screens by their registered name.

@@ -20,11 +20,21 @@ void GameManager::OnAwakeEvent() {
     storage.CurrentLevel(storage.HighScoreLevel());
 }
 
-void GameManager::onEnable() { GameManagerBase::onEnable(); }
-void GameManager::onDisable() { GameManagerBase::onDisable(); }
-void GameManager::start() { GameManagerBase::start(); }
-void GameManager::update() { GameManagerBase::update(); }
-void GameManager::LevelLoaded() { GameManagerBase::LevelLoaded(); }
+void GameManager::onEnable() {
+    GameManagerBase::onEnable();
+}
+void GameManager::onDisable() {
+    GameManagerBase::onDisable();
+}
+void GameManager::start() {
+    GameManagerBase::start();
+}
+void GameManager::update() {
+    GameManagerBase::update();
+}
+void GameManager::LevelLoaded() {
+    GameManagerBase::LevelLoaded();
+}
 void GameManager::OnFirebaseRemotConfigUpdated(bool i_IsUpdated) {
     GameManagerBase::OnFirebaseRemotConfigUpdated(i_IsUpdated);
 }

@@ -1,12 +1,15 @@
 #include "core/GameManagerBase.h"
 
+#include <algorithm>
+
+#include "analytics/RemoteSettingsManager.h"
+
 #include "core/GameManager.h"
 #include "core/Managers.h"
 #include "core/config/GameConfig.h"
 #include "core/config/TweenIDs.h"
 #include "devtools/ShortcutsManager.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/TweenManager.h"
 #include "storage/StorageManager.h"
 
@@ -14,34 +17,44 @@ namespace QuarrixSDKSlim {
 
 namespace {
 
-// The remote value's key and coded default.
-constexpr const char* k_MaxContinueAmountKey = "MaxContinueAmount";
-constexpr int k_MaxContinueAmountDefault = 1;
 constexpr int k_DefaultFPS = 60;
 
-glidepath::StorageManager& storage() { return glidepath::StorageManager::Instance(); }
+glidepath::StorageManager& storage() {
+    return glidepath::StorageManager::Instance();
+}
+
+RemoteSettingsManager& remoteSettings() {
+    if (!glidepath::Managers::IsInstanceNull())
+        if (RemoteSettingsManager* r = glidepath::Managers::Instance().RemoteSettings.get()) return *r;
+    return RemoteSettingsManager::Instance();
+}
 
 } // namespace
 
 int GameManagerBase::MaxContinueAmount() const {
-    return engine::PlayerPrefs::getInt(k_MaxContinueAmountKey, k_MaxContinueAmountDefault);
+    return remoteSettings().FirebaseRemoteConfig.MaxContinueAmount.Value();
 }
 
-void GameManagerBase::MaxContinueAmount(int i_Value) { engine::PlayerPrefs::setInt(k_MaxContinueAmountKey, i_Value); }
+void GameManagerBase::MaxContinueAmount(int i_Value) {
+    remoteSettings().FirebaseRemoteConfig.MaxContinueAmount.Value(i_Value);
+}
 
 IAdsManager* GameManagerBase::ads() const {
     return glidepath::Managers::IsInstanceNull() ? nullptr : glidepath::Managers::Instance().AdsManager();
 }
 
 IAnalyticsManager* GameManagerBase::analytics() const {
-    return glidepath::Managers::IsInstanceNull() ? nullptr : glidepath::Managers::Instance().AnalyticsManager();
+    return glidepath::Managers::IsInstanceNull() ? nullptr
+                                                 : glidepath::Managers::Instance().AnalyticsManager();
 }
 
 IHapticManager* GameManagerBase::haptics() const {
     return glidepath::Managers::IsInstanceNull() ? nullptr : glidepath::Managers::Instance().Haptics();
 }
 
-IMenuManager* GameManagerBase::menus() const { return scene().findObjectOfType<IMenuManager>(); }
+IMenuManager* GameManagerBase::menus() const {
+    return scene().findObjectOfType<IMenuManager>();
+}
 
 void GameManagerBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
@@ -58,6 +71,8 @@ void GameManagerBase::OnAwakeEvent() {
 
 void GameManagerBase::onEnable() {
     Singleton::onEnable();
+    RemoteSettingsManager::OnFirebaseRemotConfigUpdated().subscribe(
+        this, &GameManagerBase::OnFirebaseRemotConfigUpdated);
     glidepath::ShortcutsManager::Instance().SetGameLoopActions({
         [this] { SimulateLevelCompleted(); },
         [this] { SimulateLevelFailedWithRevive(); },
@@ -69,14 +84,20 @@ void GameManagerBase::onEnable() {
     });
 }
 
-void GameManagerBase::onDisable() { Singleton::onDisable(); }
+void GameManagerBase::onDisable() {
+    RemoteSettingsManager::OnFirebaseRemotConfigUpdated().unsubscribe(
+        this, &GameManagerBase::OnFirebaseRemotConfigUpdated);
+    Singleton::onDisable();
+}
 
 void GameManagerBase::start() {
     Singleton::start();
     LevelLoaded();
 }
 
-void GameManagerBase::update() { Singleton::update(); }
+void GameManagerBase::update() {
+    Singleton::update();
+}
 
 void GameManagerBase::OnFirebaseRemotConfigUpdated(bool) {}
 
@@ -86,7 +107,9 @@ void GameManagerBase::LevelLoaded() {
     OnLevelLoaded.raise();
 }
 
-void GameManagerBase::StartGame() { LevelStarted(); }
+void GameManagerBase::StartGame() {
+    LevelStarted();
+}
 
 void GameManagerBase::LevelStarted() {
     GameState = eGameState::Playing;
@@ -144,9 +167,13 @@ void GameManagerBase::resetWith(const GameEvent& i_Event) {
     LevelLoaded();
 }
 
-void GameManagerBase::ResetGame() { resetWith(OnGameReset); }
+void GameManagerBase::ResetGame() {
+    resetWith(OnGameReset);
+}
 
-void GameManagerBase::ResetLevel() { resetWith(OnLevelReset); }
+void GameManagerBase::ResetLevel() {
+    resetWith(OnLevelReset);
+}
 
 void GameManagerBase::KillAllTweensWithExclusionsList() {
     const std::vector<int>& spared = glidepath::TweenIDs::IdsToExcludeFromGameReset();
@@ -163,11 +190,17 @@ void GameManagerBase::UnPauseGame() {
     OnGameUnPause.raise();
 }
 
-void GameManagerBase::SetDefaultFPS() { engine::Time::setTargetFrameRate(k_DefaultFPS); }
+void GameManagerBase::SetDefaultFPS() {
+    engine::Time::setTargetFrameRate(k_DefaultFPS);
+}
 
-void GameManagerBase::RaiseOnLevelCompleted() { OnLevelCompleted.raise(); }
+void GameManagerBase::RaiseOnLevelCompleted() {
+    OnLevelCompleted.raise();
+}
 
-void GameManagerBase::RaiseOnLevelContinue() { OnLevelContinue.raise(); }
+void GameManagerBase::RaiseOnLevelContinue() {
+    OnLevelContinue.raise();
+}
 
 void GameManagerBase::restartAndStart() {
     if (GameState == eGameState::Playing) return;

@@ -14,7 +14,8 @@ constexpr double k_ResetThemeDelay = 0.02;
 
 void LevelController::SetRefs() {
     m_AllLevels.clear();
-    for (Level* level : gameObject().getComponentsInChildren<Level>(true)) m_AllLevels.emplace_back(level);
+    for (Level* level : gameObject().getComponentsInChildren<Level>(true))
+        m_AllLevels.emplace_back(level);
 }
 
 void LevelController::onEnable() {

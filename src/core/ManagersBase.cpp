@@ -1,5 +1,6 @@
 #include "core/ManagersBase.h"
 
+#include "analytics/RemoteSettingsManager.h"
 #include "core/GameManager.h"
 #include "core/Managers.h"
 #include "core/SplashScreenManager.h"
@@ -23,19 +24,24 @@ template <class T> void fillIfEmpty(engine::Ref<T>& io_Field, engine::GameObject
 
 } // namespace
 
-void ManagersBase::SimulateLevelCompleted() { glidepath::ShortcutsManager::Instance().TriggerShortcut("Level Complete"); }
+void ManagersBase::SimulateLevelCompleted() {
+    glidepath::ShortcutsManager::Instance().TriggerShortcut("Level Complete");
+}
 
 void ManagersBase::SimulateLevelFailedWithRevive() {
     glidepath::ShortcutsManager::Instance().TriggerShortcut("Level Failed With Revive");
 }
 
-void ManagersBase::SimulateLevelFailed() { glidepath::ShortcutsManager::Instance().TriggerShortcut("Level Failed"); }
+void ManagersBase::SimulateLevelFailed() {
+    glidepath::ShortcutsManager::Instance().TriggerShortcut("Level Failed");
+}
 
 void ManagersBase::Reset() {
     engine::GameObject& root = gameObject();
     fillIfEmpty(SplashScreen, root);
     fillIfEmpty(Storage, root);
     fillIfEmpty(GameManager, root);
+    fillIfEmpty(RemoteSettings, root);
     if (!Ads) Ads = firstWith<IAdsManager>(root);
     if (!Analytics) Analytics = firstWith<IAnalyticsManager>(root);
     if (!HapticManager) HapticManager = firstWith<IHapticManager>(root);

@@ -16,15 +16,17 @@ class SplashScreenManager;
 
 namespace QuarrixSDKSlim {
 
+class RemoteSettingsManager;
+
 // The registry of the core managers, which sit on its children. SDK code reaches the ads,
 // analytics, remote-settings, storage, haptics and rate-us managers through it. Managers whose
 // classes live in other folders are held as behaviours and read through their interfaces.
 class ManagersBase : public Singleton<glidepath::Managers> {
   public:
     engine::Ref<glidepath::SplashScreenManager> SplashScreen;
-    engine::Ref<engine::Behaviour> Ads;            // implements IAdsManager
-    engine::Ref<engine::Behaviour> Analytics;      // implements IAnalyticsManager
-    engine::Ref<engine::Behaviour> RemoteSettings; // the remote-settings manager
+    engine::Ref<engine::Behaviour> Ads;       // implements IAdsManager
+    engine::Ref<engine::Behaviour> Analytics; // implements IAnalyticsManager
+    engine::Ref<RemoteSettingsManager> RemoteSettings;
     engine::Ref<glidepath::StorageManager> Storage;
     engine::Ref<glidepath::GameManager> GameManager;
     engine::Ref<engine::Behaviour> HapticManager;      // implements IHapticManager

@@ -18,7 +18,8 @@ template <class T> class SingletonAsset {
     static T* Instance() {
         if (s_Instance) return s_Instance;
         if (loaded().empty() && resourceLoader()) {
-            for (std::unique_ptr<T>& asset : resourceLoader()()) resources().push_back(std::move(asset));
+            for (std::unique_ptr<T>& asset : resourceLoader()())
+                resources().push_back(std::move(asset));
         }
         // The first candidate wins; others are ignored.
         if (!loaded().empty() && loaded().front()) s_Instance = static_cast<T*>(loaded().front());

@@ -16,13 +16,20 @@ enum class eGameState {
 
 inline const char* ToString(eGameState i_State) {
     switch (i_State) {
-    case eGameState::Idle: return "Idle";
-    case eGameState::Playing: return "Playing";
-    case eGameState::Paused: return "Paused";
-    case eGameState::GamePreOver: return "GamePreOver";
-    case eGameState::GameOver: return "GameOver";
-    case eGameState::Finished: return "Finished";
-    case eGameState::IsReloading: return "IsReloading";
+    case eGameState::Idle:
+        return "Idle";
+    case eGameState::Playing:
+        return "Playing";
+    case eGameState::Paused:
+        return "Paused";
+    case eGameState::GamePreOver:
+        return "GamePreOver";
+    case eGameState::GameOver:
+        return "GameOver";
+    case eGameState::Finished:
+        return "Finished";
+    case eGameState::IsReloading:
+        return "IsReloading";
     }
     return "Unknown";
 }

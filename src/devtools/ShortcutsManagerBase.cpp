@@ -8,7 +8,8 @@
 namespace QuarrixSDKSlim {
 
 void ShortcutsManagerBase::SetGameLoopActions(std::array<std::function<void()>, 7> i_Actions) {
-    for (std::size_t i = 0; i < i_Actions.size(); ++i) m_Shortcuts[i].Action = std::move(i_Actions[i]);
+    for (std::size_t i = 0; i < i_Actions.size(); ++i)
+        m_Shortcuts[i].Action = std::move(i_Actions[i]);
 }
 
 bool ShortcutsManagerBase::TriggerShortcut(const std::string& i_Name) {

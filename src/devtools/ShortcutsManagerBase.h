@@ -37,12 +37,9 @@ class ShortcutsManagerBase : public Singleton<glidepath::ShortcutsManager> {
 
   private:
     std::vector<Shortcut> m_Shortcuts = {
-        {"Level Complete", "F1", nullptr},
-        {"Level Failed With Revive", "F2", nullptr},
-        {"Level Failed", "F3", nullptr},
-        {"Previous Level", "F4", nullptr},
-        {"Next Level", "F5", nullptr},
-        {"Reset Level", "F6", nullptr},
+        {"Level Complete", "F1", nullptr}, {"Level Failed With Revive", "F2", nullptr},
+        {"Level Failed", "F3", nullptr},   {"Previous Level", "F4", nullptr},
+        {"Next Level", "F5", nullptr},     {"Reset Level", "F6", nullptr},
         {"Reset Game", "F7", nullptr},
     };
 };

@@ -32,28 +32,72 @@ void StorageManagerBase::SetStoredBool(const std::string& i_Key, bool i_Value) {
     PlayerPrefs::setInt(i_Key, i_Value ? 1 : 0);
 }
 
-int StorageManagerBase::GameLaunchCount() const { return PlayerPrefs::getInt(K::GameLaunchCount, 0); }
-void StorageManagerBase::GameLaunchCount(int i_Value) { PlayerPrefs::setInt(K::GameLaunchCount, i_Value); }
-bool StorageManagerBase::IsGDPRConsentGiven() const { return GetStoredBool(K::IsGDPRConsentGiven, false); }
-void StorageManagerBase::IsGDPRConsentGiven(bool i_Value) { SetStoredBool(K::IsGDPRConsentGiven, i_Value); }
-int StorageManagerBase::CurrentLevelAttempts() const { return PlayerPrefs::getInt(K::CurrentLevelAttempts, 0); }
-void StorageManagerBase::CurrentLevelAttempts(int i_Value) { PlayerPrefs::setInt(K::CurrentLevelAttempts, i_Value); }
-int StorageManagerBase::TotalAttempts() const { return PlayerPrefs::getInt(K::TotalAttempts, 0); }
-void StorageManagerBase::TotalAttempts(int i_Value) { PlayerPrefs::setInt(K::TotalAttempts, i_Value); }
-int StorageManagerBase::TotalGameWins() const { return PlayerPrefs::getInt(K::TotalGameWins, 0); }
-void StorageManagerBase::TotalGameWins(int i_Value) { PlayerPrefs::setInt(K::TotalGameWins, i_Value); }
-int StorageManagerBase::HighScore() const { return PlayerPrefs::getInt(K::HighScore, 0); }
-void StorageManagerBase::HighScore(int i_Value) { PlayerPrefs::setInt(K::HighScore, i_Value); }
-int StorageManagerBase::HighScoreLevel() const { return PlayerPrefs::getInt(K::HighScoreLevel, DefaultStartlevel); }
-void StorageManagerBase::HighScoreLevel(int i_Value) { PlayerPrefs::setInt(K::HighScoreLevel, i_Value); }
-bool StorageManagerBase::IsSFXMuted() const { return GetStoredBool(K::IsSFXMuted, false); }
-void StorageManagerBase::IsSFXMuted(bool i_Value) { SetStoredBool(K::IsSFXMuted, i_Value); }
-bool StorageManagerBase::IsMusicMuted() const { return GetStoredBool(K::IsMusicMuted, false); }
-void StorageManagerBase::IsMusicMuted(bool i_Value) { SetStoredBool(K::IsMusicMuted, i_Value); }
-bool StorageManagerBase::IsVibrationOn() const { return GetStoredBool(K::IsVibrationOn, true); }
-void StorageManagerBase::IsVibrationOn(bool i_Value) { SetStoredBool(K::IsVibrationOn, i_Value); }
-int StorageManagerBase::TotalVideosWatched() const { return PlayerPrefs::getInt(K::TotalVideosWatched, 0); }
-void StorageManagerBase::TotalVideosWatched(int i_Value) { PlayerPrefs::setInt(K::TotalVideosWatched, i_Value); }
+int StorageManagerBase::GameLaunchCount() const {
+    return PlayerPrefs::getInt(K::GameLaunchCount, 0);
+}
+void StorageManagerBase::GameLaunchCount(int i_Value) {
+    PlayerPrefs::setInt(K::GameLaunchCount, i_Value);
+}
+bool StorageManagerBase::IsGDPRConsentGiven() const {
+    return GetStoredBool(K::IsGDPRConsentGiven, false);
+}
+void StorageManagerBase::IsGDPRConsentGiven(bool i_Value) {
+    SetStoredBool(K::IsGDPRConsentGiven, i_Value);
+}
+int StorageManagerBase::CurrentLevelAttempts() const {
+    return PlayerPrefs::getInt(K::CurrentLevelAttempts, 0);
+}
+void StorageManagerBase::CurrentLevelAttempts(int i_Value) {
+    PlayerPrefs::setInt(K::CurrentLevelAttempts, i_Value);
+}
+int StorageManagerBase::TotalAttempts() const {
+    return PlayerPrefs::getInt(K::TotalAttempts, 0);
+}
+void StorageManagerBase::TotalAttempts(int i_Value) {
+    PlayerPrefs::setInt(K::TotalAttempts, i_Value);
+}
+int StorageManagerBase::TotalGameWins() const {
+    return PlayerPrefs::getInt(K::TotalGameWins, 0);
+}
+void StorageManagerBase::TotalGameWins(int i_Value) {
+    PlayerPrefs::setInt(K::TotalGameWins, i_Value);
+}
+int StorageManagerBase::HighScore() const {
+    return PlayerPrefs::getInt(K::HighScore, 0);
+}
+void StorageManagerBase::HighScore(int i_Value) {
+    PlayerPrefs::setInt(K::HighScore, i_Value);
+}
+int StorageManagerBase::HighScoreLevel() const {
+    return PlayerPrefs::getInt(K::HighScoreLevel, DefaultStartlevel);
+}
+void StorageManagerBase::HighScoreLevel(int i_Value) {
+    PlayerPrefs::setInt(K::HighScoreLevel, i_Value);
+}
+bool StorageManagerBase::IsSFXMuted() const {
+    return GetStoredBool(K::IsSFXMuted, false);
+}
+void StorageManagerBase::IsSFXMuted(bool i_Value) {
+    SetStoredBool(K::IsSFXMuted, i_Value);
+}
+bool StorageManagerBase::IsMusicMuted() const {
+    return GetStoredBool(K::IsMusicMuted, false);
+}
+void StorageManagerBase::IsMusicMuted(bool i_Value) {
+    SetStoredBool(K::IsMusicMuted, i_Value);
+}
+bool StorageManagerBase::IsVibrationOn() const {
+    return GetStoredBool(K::IsVibrationOn, true);
+}
+void StorageManagerBase::IsVibrationOn(bool i_Value) {
+    SetStoredBool(K::IsVibrationOn, i_Value);
+}
+int StorageManagerBase::TotalVideosWatched() const {
+    return PlayerPrefs::getInt(K::TotalVideosWatched, 0);
+}
+void StorageManagerBase::TotalVideosWatched(int i_Value) {
+    PlayerPrefs::setInt(K::TotalVideosWatched, i_Value);
+}
 int StorageManagerBase::TotalInterstitialsWatched() const {
     return PlayerPrefs::getInt(K::TotalInterstitialsWatched, 0);
 }
@@ -125,7 +169,9 @@ void StorageManagerBase::GameWonSessionAttempts(int i_Value) {
     m_GameWonSessionAttempts = i_Value;
 }
 
-void StorageManagerBase::ClearAll() { PlayerPrefs::deleteAll(); }
+void StorageManagerBase::ClearAll() {
+    PlayerPrefs::deleteAll();
+}
 
 void StorageManagerBase::OpenPersistentPath() {
     engine::Application::openURL("file://" + engine::Application::dataDir().string());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingManagers.h"
+#include "analytics/RemoteSettingsManager.h"
 #include "core/GameManager.h"
 #include "core/Managers.h"
 #include "core/config/GameConfig.h"
@@ -50,6 +51,8 @@ class GameManagerTest : public ::testing::Test {
             engine::GameObject& root = s.createObject("Managers");
             auto& registry = root.addComponent<glidepath::Managers>();
             s.createObject("StorageManager", &root).addComponent<StorageManager>();
+            s.createObject("RemoteSettingsManager", &root)
+                .addComponent<QuarrixSDKSlim::RemoteSettingsManager>();
             s.createObject("GameManager", &root).addComponent<GameManager>();
             s.createObject("ShortcutsManager", &root).addComponent<glidepath::ShortcutsManager>();
             s.createObject("Ads", &root).addComponent<glidepath::testing::RecordingAds>(m_Log);
@@ -102,49 +105,80 @@ TEST_F(GameManagerTest, EveryOperationRunsItsSideEffectsInOrder) {
     const auto none = [](GameManager&) {};
     const auto playing = [](GameManager& g) { g.StartGame(); };
     const std::vector<OrderCase> cases = {
-        {"StartGame", none, [](GameManager& g) { g.StartGame(); },
+        {"StartGame",
+         none,
+         [](GameManager& g) { g.StartGame(); },
          {"analytics.LevelStarted [Playing L1 W0 A0]", "OnLevelStarted [Playing L1 W0 A0]",
           "haptic.4 legacy [Playing L1 W0 A0]"},
          eGameState::Playing},
-        {"LevelCompleted", playing, [](GameManager& g) { g.LevelCompleted(); },
+        {"LevelCompleted",
+         playing,
+         [](GameManager& g) { g.LevelCompleted(); },
          {"analytics.LevelCompleted [Finished L1 W1 A0]", "ads.LevelCompleted [Finished L1 W1 A0]",
           "OnLevelCompleted [Finished L1 W1 A0]", "menu.Screen_LevelCompleted [Finished L1 W1 A0]",
           "haptic.1 legacy [Finished L2 W1 A0]"},
          eGameState::Finished},
-        {"GameOver offering a continue", playing, [](GameManager& g) { g.GameOver(false); },
+        {"GameOver offering a continue",
+         playing,
+         [](GameManager& g) { g.GameOver(false); },
          {"OnLevelFailed [GamePreOver L1 W0 A0]", "menu.Screen_LevelFailedwithRevive [GamePreOver L1 W0 A0]",
           "haptic.3 legacy [GamePreOver L1 W0 A0]"},
          eGameState::GamePreOver},
-        {"GameOver forced", playing, [](GameManager& g) { g.GameOver(true); },
+        {"GameOver forced",
+         playing,
+         [](GameManager& g) { g.GameOver(true); },
          {"analytics.LevelFailed [GameOver L1 W0 A1]", "ads.LevelFailed [GameOver L1 W0 A1]",
           "OnLevelFailedNoContinue [GameOver L1 W0 A1]", "menu.Screen_LevelFailed [GameOver L1 W0 A1]",
           "haptic.3 legacy [GameOver L1 W0 A1]"},
          eGameState::GameOver},
-        {"LevelContinue", [](GameManager& g) { g.StartGame(), g.GameOver(false); },
+        {"LevelContinue",
+         [](GameManager& g) { g.StartGame(), g.GameOver(false); },
          [](GameManager& g) { g.LevelContinue(); },
          {"analytics.LevelContinued [Playing L1 W0 A0]", "OnLevelContinue [Playing L1 W0 A0]"},
          eGameState::Playing},
-        {"ResetGame", playing, [](GameManager& g) { g.ResetGame(); },
-         {"OnGameReset [Idle L1 W0 A0]", "ads.LevelLoaded [Idle L1 W0 A0]", "analytics.LevelLoaded [Idle L1 W0 A0]",
-          "OnLevelLoaded [Idle L1 W0 A0]"},
+        {"ResetGame",
+         playing,
+         [](GameManager& g) { g.ResetGame(); },
+         {"OnGameReset [Idle L1 W0 A0]", "ads.LevelLoaded [Idle L1 W0 A0]",
+          "analytics.LevelLoaded [Idle L1 W0 A0]", "OnLevelLoaded [Idle L1 W0 A0]"},
          eGameState::Idle},
-        {"ResetLevel", playing, [](GameManager& g) { g.ResetLevel(); },
-         {"OnLevelReset [Idle L1 W0 A0]", "ads.LevelLoaded [Idle L1 W0 A0]", "analytics.LevelLoaded [Idle L1 W0 A0]",
-          "OnLevelLoaded [Idle L1 W0 A0]"},
+        {"ResetLevel",
+         playing,
+         [](GameManager& g) { g.ResetLevel(); },
+         {"OnLevelReset [Idle L1 W0 A0]", "ads.LevelLoaded [Idle L1 W0 A0]",
+          "analytics.LevelLoaded [Idle L1 W0 A0]", "OnLevelLoaded [Idle L1 W0 A0]"},
          eGameState::Idle},
         {"Reset", playing, [](GameManager& g) { g.Reset(); }, {}, eGameState::Idle},
-        {"PauseGame while Idle", none, [](GameManager& g) { g.PauseGame(); }, {"OnGamePause [Idle L1 W0 A0]"},
+        {"PauseGame while Idle",
+         none,
+         [](GameManager& g) { g.PauseGame(); },
+         {"OnGamePause [Idle L1 W0 A0]"},
          eGameState::Idle},
-        {"PauseGame while Playing", playing, [](GameManager& g) { g.PauseGame(); },
-         {"OnGamePause [Paused L1 W0 A0]"}, eGameState::Paused},
-        {"UnPauseGame while Paused", [](GameManager& g) { g.StartGame(), g.PauseGame(); },
-         [](GameManager& g) { g.UnPauseGame(); }, {"OnGameUnPause [Playing L1 W0 A0]"}, eGameState::Playing},
-        {"UnPauseGame while Playing", playing, [](GameManager& g) { g.UnPauseGame(); },
-         {"OnGameUnPause [Playing L1 W0 A0]"}, eGameState::Playing},
-        {"RaiseOnLevelCompleted", none, [](GameManager& g) { g.RaiseOnLevelCompleted(); },
-         {"OnLevelCompleted [Idle L1 W0 A0]"}, eGameState::Idle},
-        {"RaiseOnLevelContinue", none, [](GameManager& g) { g.RaiseOnLevelContinue(); },
-         {"OnLevelContinue [Idle L1 W0 A0]"}, eGameState::Idle},
+        {"PauseGame while Playing",
+         playing,
+         [](GameManager& g) { g.PauseGame(); },
+         {"OnGamePause [Paused L1 W0 A0]"},
+         eGameState::Paused},
+        {"UnPauseGame while Paused",
+         [](GameManager& g) { g.StartGame(), g.PauseGame(); },
+         [](GameManager& g) { g.UnPauseGame(); },
+         {"OnGameUnPause [Playing L1 W0 A0]"},
+         eGameState::Playing},
+        {"UnPauseGame while Playing",
+         playing,
+         [](GameManager& g) { g.UnPauseGame(); },
+         {"OnGameUnPause [Playing L1 W0 A0]"},
+         eGameState::Playing},
+        {"RaiseOnLevelCompleted",
+         none,
+         [](GameManager& g) { g.RaiseOnLevelCompleted(); },
+         {"OnLevelCompleted [Idle L1 W0 A0]"},
+         eGameState::Idle},
+        {"RaiseOnLevelContinue",
+         none,
+         [](GameManager& g) { g.RaiseOnLevelContinue(); },
+         {"OnLevelContinue [Idle L1 W0 A0]"},
+         eGameState::Idle},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +203,10 @@ TEST_F(GameManagerTest, CompletingALevelRaisesTheStoredLevelAfterEveryoneSawTheO
 }
 
 TEST_F(GameManagerTest, ContinueLimits) {
-    launch([] { engine::PlayerPrefs::setInt("MaxContinueAmount", 0); });
+    launch();
+    EXPECT_EQ(loop().MaxContinueAmount(), 1); // the remote default
+    loop().MaxContinueAmount(0);
+    EXPECT_EQ(engine::PlayerPrefs::getInt("MaxContinueAmount", -1), 0); // a write persists
     loop().StartGame();
     loop().GameOver(false);
     EXPECT_EQ(loop().GameState, eGameState::GameOver) << "no continues: straight to the final failure";
@@ -204,10 +241,11 @@ TEST_F(GameManagerTest, DecliningTheReviveRestartsTheLevelUnlessTheFailedScreenF
     loop().StartGame();
     loop().GameOver(false); // opens the revive screen
     Calls calls = run([&] { loop().GameOver(true); });
-    EXPECT_EQ(calls, (Calls{"analytics.LevelFailed [GameOver L1 W0 A1]", "ads.LevelFailed [GameOver L1 W0 A1]",
-                            "OnLevelFailedNoContinue [GameOver L1 W0 A1]", "OnGameReset [Idle L1 W0 A1]",
-                            "ads.LevelLoaded [Idle L1 W0 A1]", "analytics.LevelLoaded [Idle L1 W0 A1]",
-                            "OnLevelLoaded [Idle L1 W0 A1]", "haptic.3 legacy [Idle L1 W0 A1]"}));
+    EXPECT_EQ(calls,
+              (Calls{"analytics.LevelFailed [GameOver L1 W0 A1]", "ads.LevelFailed [GameOver L1 W0 A1]",
+                     "OnLevelFailedNoContinue [GameOver L1 W0 A1]", "OnGameReset [Idle L1 W0 A1]",
+                     "ads.LevelLoaded [Idle L1 W0 A1]", "analytics.LevelLoaded [Idle L1 W0 A1]",
+                     "OnLevelLoaded [Idle L1 W0 A1]", "haptic.3 legacy [Idle L1 W0 A1]"}));
 
     m_Config.Menus.OpenLevelFailedScreenAfterReviveScreen = true;
     loop().StartGame();
@@ -223,7 +261,8 @@ TEST_F(GameManagerTest, ResetSparesTweensWhoseIdIsExcluded) {
     auto tweenWithId = [&](int id) {
         engine::tween::to([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 10.0f).setId(id);
     };
-    for (int id : {-100, -90, -80, 1, 7}) tweenWithId(id);
+    for (int id : {-100, -90, -80, 1, 7})
+        tweenWithId(id);
     engine::tween::to([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 10.0f);
     scene().frame(0.02);
     ASSERT_EQ(engine::TweenManager::count(), 6);
@@ -259,7 +298,8 @@ TEST_F(GameManagerTest, SimulateOperationsStartALevelWhenNoneIsRunning) {
 }
 
 TEST_F(GameManagerTest, SimulatedReviveAllowsOneContinueWhenNoneAreAllowed) {
-    launch([] { engine::PlayerPrefs::setInt("MaxContinueAmount", 0); });
+    launch();
+    loop().MaxContinueAmount(0);
     loop().StartGame();
     loop().CurrContinueAmount = 3;
     loop().SimulateLevelFailedWithRevive();
@@ -297,6 +337,7 @@ TEST_F(GameManagerTest, LevelShortcutsTellTheAdsAndStayAboveTheFirstLevel) {
 TEST_F(GameManagerTest, ShortcutsRunTheSimulateOperationsHandedOverWhenEnabled) {
     launch();
     EXPECT_TRUE(glidepath::Managers::Instance().GameManager);
+    EXPECT_TRUE(glidepath::Managers::Instance().RemoteSettings);
     glidepath::Managers::Instance().SimulateLevelCompleted();
     EXPECT_EQ(loop().GameState, eGameState::Finished);
     glidepath::Managers::Instance().SimulateLevelFailedWithRevive();

@@ -19,8 +19,8 @@ struct CallLog {
     static std::string snapshot() {
         std::string state = GameManager::IsInstanceNull() ? "-" : ToString(GameManager::Instance().GameState);
         StorageManager& s = StorageManager::Instance();
-        return state + " L" + std::to_string(s.CurrentLevel()) + " W" + std::to_string(s.TotalGameWins()) + " A" +
-               std::to_string(s.TotalAttempts());
+        return state + " L" + std::to_string(s.CurrentLevel()) + " W" + std::to_string(s.TotalGameWins()) +
+               " A" + std::to_string(s.TotalAttempts());
     }
     void add(const std::string& what) { calls.push_back(what + " [" + snapshot() + "]"); }
 };
@@ -66,7 +66,9 @@ class RecordingHaptics : public engine::Behaviour, public QuarrixSDKSlim::IHapti
 class RecordingMenus : public engine::Behaviour, public QuarrixSDKSlim::IMenuManager {
   public:
     explicit RecordingMenus(CallLog& log) : m_Log(log) {}
-    void onEnable() override { QuarrixSDKSlim::GameManagerBase::OnGameReset.subscribe(this, &RecordingMenus::CloseAll); }
+    void onEnable() override {
+        QuarrixSDKSlim::GameManagerBase::OnGameReset.subscribe(this, &RecordingMenus::CloseAll);
+    }
     void onDisable() override {
         QuarrixSDKSlim::GameManagerBase::OnGameReset.unsubscribe(this, &RecordingMenus::CloseAll);
     }
@@ -74,7 +76,9 @@ class RecordingMenus : public engine::Behaviour, public QuarrixSDKSlim::IMenuMan
         m_Open.insert(i_ScreenName);
         m_Log.add("menu." + i_ScreenName);
     }
-    bool IsScreenOpen(const std::string& i_ScreenName) const override { return m_Open.contains(i_ScreenName); }
+    bool IsScreenOpen(const std::string& i_ScreenName) const override {
+        return m_Open.contains(i_ScreenName);
+    }
     void CloseAll() { m_Open.clear(); }
 
   private:
@@ -99,7 +103,8 @@ class LevelEventRecorder {
         add(B::OnLevelFailedNoContinue, "OnLevelFailedNoContinue", log);
     }
     ~LevelEventRecorder() {
-        for (auto& [event, token] : m_Tokens) event->unsubscribe(token);
+        for (auto& [event, token] : m_Tokens)
+            event->unsubscribe(token);
     }
     LevelEventRecorder(const LevelEventRecorder&) = delete;
     LevelEventRecorder& operator=(const LevelEventRecorder&) = delete;

@@ -18,7 +18,8 @@ using QuarrixSDKSlim::eCollectableType;
 
 std::vector<std::string> storedKeys() {
     std::vector<std::string> keys;
-    for (const engine::PrefEntry& e : PlayerPrefs::store().entries()) keys.push_back(e.key);
+    for (const engine::PrefEntry& e : PlayerPrefs::store().entries())
+        keys.push_back(e.key);
     return keys;
 }
 
@@ -28,15 +29,12 @@ class StorageManagerTest : public ::testing::Test {
         engine::Time::reset();
         PlayerPrefs::openInMemory();
     }
-    void TearDown() override {
-        engine::SceneManager::shutdown();
-    }
+    void TearDown() override { engine::SceneManager::shutdown(); }
 
     // One run of the game: a fresh scene holding the storage manager.
     StorageManager& launch() {
-        engine::SceneManager::registerScene("Storage", [](engine::Scene& s) {
-            s.createObject("Storage").addComponent<StorageManager>();
-        });
+        engine::SceneManager::registerScene(
+            "Storage", [](engine::Scene& s) { s.createObject("Storage").addComponent<StorageManager>(); });
         engine::SceneManager::loadScene("Storage");
         return StorageManager::Instance();
     }
@@ -56,8 +54,8 @@ TEST_F(StorageManagerTest, FreshInstallWritesOnlyTheLaunchCountAndReadsTheDefaul
     EXPECT_FALSE(s.IsSFXMuted());
     EXPECT_FALSE(s.IsMusicMuted());
     EXPECT_TRUE(s.IsVibrationOn());
-    for (int v : {s.CurrentLevelAttempts(), s.TotalAttempts(), s.TotalGameWins(), s.HighScore(), s.CoinsAmount(),
-                  s.TotalVideosWatched(), s.TotalInterstitialsWatched()})
+    for (int v : {s.CurrentLevelAttempts(), s.TotalAttempts(), s.TotalGameWins(), s.HighScore(),
+                  s.CoinsAmount(), s.TotalVideosWatched(), s.TotalInterstitialsWatched()})
         EXPECT_EQ(v, 0);
 
     StorageManager& second = launch();
@@ -79,7 +77,8 @@ TEST_F(StorageManagerTest, PropertiesWriteUnderTheirKeys) {
         {"IsGDPRConsentGiven", 1}, {"IsSFXMuted", 1},         {"IsMusicMuted", 1},
         {"IsVibrationOn", 0},      {"TotalVideosWatched", 4}, {"TotalInterstitialsWatched", 5},
         {"HighScore", 30}};
-    for (const auto& [key, value] : expected) EXPECT_EQ(PlayerPrefs::getInt(key, -1), value) << key;
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(PlayerPrefs::getInt(key, -1), value) << key;
 }
 
 TEST_F(StorageManagerTest, OnlyAStoredOneReadsAsTrue) {
@@ -135,8 +134,8 @@ TEST_F(StorageManagerTest, CollectablesRaiseTheirEventsAndMayGoNegative) {
     std::vector<std::string> heard;
     auto t1 = QuarrixSDKSlim::StorageManagerBase::OnCollectableAmountChanged.subscribe(
         [&](eCollectableType type, int earn, int result) {
-            heard.push_back("collectable " + QuarrixSDKSlim::ToString(type) + " " + std::to_string(earn) + " " +
-                            std::to_string(result));
+            heard.push_back("collectable " + QuarrixSDKSlim::ToString(type) + " " + std::to_string(earn) +
+                            " " + std::to_string(result));
         });
     auto t2 = StorageManager::OnCoinsAmountChanged.subscribe(
         [&](int amount) { heard.push_back("coins " + std::to_string(amount)); });
@@ -147,8 +146,9 @@ TEST_F(StorageManagerTest, CollectablesRaiseTheirEventsAndMayGoNegative) {
     s.AddCollectable(eCollectableType::Coin, 5);
     s.CoinsAmount(100);
     EXPECT_EQ(PlayerPrefs::getInt("Coin", 0), 100);
-    EXPECT_EQ(heard, (std::vector<std::string>{"collectable Coin -50 -20", "coins -20", "collectable Coin 5 -15",
-                                               "coins -15", "collectable Coin 115 100", "coins 100"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"collectable Coin -50 -20", "coins -20", "collectable Coin 5 -15",
+                                        "coins -15", "collectable Coin 115 100", "coins 100"}));
 
     // With collectables off the legacy key and the base event are used instead.
     heard.clear();
