@@ -39,6 +39,24 @@ void ConfigReader::Read(std::string_view i_Key, engine::Vec3& o_Field) {
     o_Field = engine::Vec3(v[0], v[1], v[2]);
 }
 
+void ConfigReader::Read(std::string_view i_Key, engine::Vec4& o_Field) {
+    if (!Take(i_Key)) return;
+    const std::vector<float> v = readFloats(m_Json.at(std::string(i_Key)), 4);
+    o_Field = engine::Vec4(v[0], v[1], v[2], v[3]);
+}
+
+void ConfigReader::Read(std::string_view i_Key, AnimationCurve& o_Field) {
+    if (!Take(i_Key)) return;
+    const engine::JsonReader value = m_Json.at(std::string(i_Key));
+    std::vector<AnimationCurve::Key> keys;
+    for (const engine::JsonReader& item : value.items()) {
+        const std::vector<float> pair = item.as<std::vector<float>>();
+        if (pair.size() != 2) item.fail("expected a [time, value] pair");
+        keys.push_back({pair[0], pair[1]});
+    }
+    o_Field = AnimationCurve(std::move(keys));
+}
+
 void ConfigReader::Read(std::string_view i_Key, std::pair<int, int>& o_Field) {
     if (!Take(i_Key)) return;
     engine::JsonReader value = m_Json.at(std::string(i_Key));

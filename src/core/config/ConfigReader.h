@@ -2,11 +2,13 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/config/AnimationCurve.h"
 #include "engine/core/Math.h"
 #include "engine/json/Json.h"
 #include "engine/tween/Ease.h"
@@ -25,7 +27,10 @@ class ConfigReader {
     }
     void Read(std::string_view i_Key, engine::Vec2& o_Field);
     void Read(std::string_view i_Key, engine::Vec3& o_Field);
+    void Read(std::string_view i_Key, engine::Vec4& o_Field);
     void Read(std::string_view i_Key, std::pair<int, int>& o_Field);
+    // Curve keys written as [[time, value], ...].
+    void Read(std::string_view i_Key, AnimationCurve& o_Field);
 
     // An enumeration written by its enumerator's name, e.g. "MediumImpact".
     template <class E, std::size_t N>
@@ -43,6 +48,22 @@ class ConfigReader {
         for (const auto& entry : i_Names)
             expected += (expected.empty() ? "" : ", ") + std::string(entry.first);
         value.fail("unknown value \"" + name + "\", expected one of: " + expected);
+    }
+
+    // A map keyed by enumerator names: {"Default": {...}, ...}. Each named entry is read over the
+    // entry already there (or a new one); entries the file does not name are kept.
+    template <class E, class V, std::size_t N, class ReadEntry>
+    void ReadMap(std::string_view i_Key, std::map<E, V>& io_Map,
+                 const std::array<std::pair<std::string_view, E>, N>& i_Names, ReadEntry i_ReadEntry) {
+        ReadObject(i_Key, [&](ConfigReader& entries) {
+            for (const auto& [name, key] : i_Names) {
+                entries.ReadObject(name, [&, key = key](ConfigReader& entry) {
+                    V value = io_Map.count(key) ? io_Map.at(key) : V{};
+                    i_ReadEntry(entry, value, key);
+                    io_Map[key] = std::move(value);
+                });
+            }
+        });
     }
 
     // A nested object, read by its own reader function.

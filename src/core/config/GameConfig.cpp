@@ -33,23 +33,6 @@ void readGamePlay(ConfigReader& r, GamePlayVariablesEditor& g) {
     r.Read("LandedTutorialDuration", g.LandedTutorialDuration);
 }
 
-void readCollectables(ConfigReader& byType, HUDVariablesEditor& g) {
-    std::map<QuarrixSDKSlim::eCollectableType, QuarrixSDKSlim::CollectableData> result;
-    for (const auto& [name, type] : QuarrixSDKSlim::k_CollectableTypeNames) {
-        byType.ReadObject(name, [&, type = type](ConfigReader& e) {
-            QuarrixSDKSlim::CollectableData data;
-            e.Read("InitialValue", data.InitialValue);
-            e.Read("CollectableSprite", data.CollectableSprite);
-            e.Read("ParticlesMaterial", data.ParticlesMaterial);
-            e.Read("ParticlesSize", data.ParticlesSize);
-            data.Type = type; // the key decides the kind, as the editor does
-            result[type] = data;
-        });
-    }
-    // A map in the file replaces the whole coded map, so its entries are exactly the authored ones.
-    g.CollectableData = std::move(result);
-}
-
 void readHUD(ConfigReader& r, HUDVariablesEditor& g) {
     r.Read("IsUseCollectables", g.IsUseCollectables);
     r.ReadObject("EarnObject", [&](ConfigReader& e) {
@@ -58,8 +41,24 @@ void readHUD(ConfigReader& r, HUDVariablesEditor& g) {
         e.ReadEnum("ReceivedHaptics", g.EarnObject.ReceivedHaptics, k_HapticTypeNames);
         e.ReadEnum("EarningCompleteHaptics", g.EarnObject.EarningCompleteHaptics, k_HapticTypeNames);
         e.Read("HapticsCooldown", g.EarnObject.HapticsCooldown);
+        e.ReadMap("EarnObjectUIAnimData", g.EarnObject.EarnObjectUIAnimData, QuarrixSDKSlim::k_CoinSenderTypeNames,
+                  [](ConfigReader& d, QuarrixSDKSlim::EarnObjectUIAnimData& v, auto) { ReadFields(d, v); });
     });
-    r.ReadObject("CollectableData", [&](ConfigReader& m) { readCollectables(m, g); });
+    r.ReadMap("CollectableData", g.CollectableData, QuarrixSDKSlim::k_CollectableTypeNames,
+              [](ConfigReader& e, QuarrixSDKSlim::CollectableData& data, QuarrixSDKSlim::eCollectableType type) {
+                  e.Read("InitialValue", data.InitialValue);
+                  e.Read("CollectableSprite", data.CollectableSprite);
+                  e.Read("ParticlesMaterial", data.ParticlesMaterial);
+                  e.Read("ParticlesSize", data.ParticlesSize);
+                  data.Type = type; // the key decides the kind, as the editor does
+              });
+    r.ReadObject("AnimationData", [&](ConfigReader& a) {
+        // A separate asset the group refers to: read over a copy, so other holders keep theirs.
+        auto data = g.AnimationData ? std::make_shared<QuarrixSDKSlim::AnimationData>(*g.AnimationData)
+                                    : std::make_shared<QuarrixSDKSlim::AnimationData>();
+        ReadFields(a, *data);
+        g.AnimationData = std::move(data);
+    });
 }
 
 void readGDPR(ConfigReader& r, QuarrixSDKSlim::GDPRData& d) {
@@ -100,18 +99,6 @@ void readMenus(ConfigReader& r, MenuVariablesEditor& g) {
     r.Read("ScreenFadeOutDuration", g.ScreenFadeOutDuration);
 }
 
-void readCurve(ConfigReader& r, const char* i_Key, QuarrixSDKSlim::AnimationCurve& o_Curve) {
-    // Keys are written as [[time, value], ...].
-    if (!r.Take(i_Key)) return;
-    const auto keys = r.Json().at(i_Key).as<std::vector<std::vector<float>>>();
-    std::vector<QuarrixSDKSlim::AnimationCurve::Key> parsed;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].size() != 2) r.Json().at(i_Key).items()[i].fail("expected a [time, value] pair");
-        parsed.push_back({keys[i][0], keys[i][1]});
-    }
-    o_Curve = QuarrixSDKSlim::AnimationCurve(std::move(parsed));
-}
-
 void readPlayer(ConfigReader& r, PlayerVariablesEditor& g) {
     r.Read("HandleDrag", g.HandleDrag);
     r.Read("HandleLerpSpeed", g.HandleLerpSpeed);
@@ -135,7 +122,7 @@ void readPlayer(ConfigReader& r, PlayerVariablesEditor& g) {
     r.Read("AutoSlowDownPlane", g.AutoSlowDownPlane);
     r.Read("TargetLandingSpeed", g.TargetLandingSpeed);
     r.Read("SpeedChangeDurationLanding", g.SpeedChangeDurationLanding);
-    readCurve(r, "PlaneLandedSpeedAnimCurve", g.PlaneLandedSpeedAnimCurve);
+    r.Read("PlaneLandedSpeedAnimCurve", g.PlaneLandedSpeedAnimCurve);
     r.Read("PlaneSpeedDecreaseSpeed", g.PlaneSpeedDecreaseSpeed);
     r.Read("PlaneSpeedIncreaseSpeed", g.PlaneSpeedIncreaseSpeed);
     r.Read("PlaneAttachToRefuelPlaneSpeed", g.PlaneAttachToRefuelPlaneSpeed);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include "core/config/AnimationData.h"
 #include "core/config/CollectableType.h"
+#include "core/config/EarnObjectUIAnimData.h"
 #include "core/config/HapticTypes.h"
 #include "engine/core/Math.h"
 
@@ -19,13 +22,19 @@ struct CollectableData {
     eCollectableType Type = eCollectableType::Coin;
 };
 
-// Haptic feedback of earned coins. The per-sender animation settings belong to the coin senders
-// and are kept with them.
+// The legacy coin senders' settings.
 struct EarnObjectData {
+    std::map<eCoinSenderType, QuarrixSDKSlim::EarnObjectUIAnimData> EarnObjectUIAnimData;
     bool IsPlayHapticsOnReceive = true;
     HapticTypes ReceivedHaptics = HapticTypes::Selection;
     HapticTypes EarningCompleteHaptics = HapticTypes::MediumImpact;
     float HapticsCooldown = 0.3f;
+
+    // The Default sender's settings, or null when the asset has none.
+    const QuarrixSDKSlim::EarnObjectUIAnimData* DefaultEarnObjectUIAnimData() const {
+        auto it = EarnObjectUIAnimData.find(eCoinSenderType::Default);
+        return it == EarnObjectUIAnimData.end() ? nullptr : &it->second;
+    }
 };
 
 class HUDVariablesEditorBase {
@@ -37,6 +46,8 @@ class HUDVariablesEditorBase {
     EarnObjectData EarnObject;
     // One entry per collectable kind; the key is copied into each entry's Type on load.
     std::map<eCollectableType, QuarrixSDKSlim::CollectableData> CollectableData;
+    // The collectable animation settings asset; none until the configuration names one.
+    std::shared_ptr<const QuarrixSDKSlim::AnimationData> AnimationData;
 };
 
 } // namespace QuarrixSDKSlim

@@ -39,6 +39,8 @@ TEST(GameConfigDefaults, FreshConfigHoldsCodedDefaults) {
     EXPECT_TRUE(c.HUD.CollectableData.empty());
     EXPECT_EQ(c.Haptics.LandingHaptic, HapticTypes::Selection);
     EXPECT_FALSE(c.Debug.FPSCounterTemplate);
+    EXPECT_EQ(c.HUD.AnimationData, nullptr);
+    EXPECT_EQ(c.HUD.EarnObject.DefaultEarnObjectUIAnimData(), nullptr);
 }
 
 TEST(GameConfigLoad, PartialFileOverridesOnlyWhatItNames) {
@@ -97,7 +99,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{R"({"HUD": {"CollectableData": {"Gem": {}}}})", "/HUD/CollectableData/Gem", "unknown key"},
         BadField{R"({"Player": {"PlaneLandedSpeedAnimCurve": [[0, 1], [1]]}})",
                  "/Player/PlaneLandedSpeedAnimCurve/1", "pair"},
-        BadField{R"({"Camera": []})", "/Camera", "expected object"}));
+        BadField{R"({"Camera": []})", "/Camera", "expected object"},
+        BadField{R"({"HUD": {"AnimationData": {"SendAnim": {"Single": {}}}}})", "/HUD/AnimationData",
+                 "SendAnim needs a Default entry"},
+        BadField{R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"AnimMode": "Spiral"}}}}})",
+                 "/HUD/AnimationData/SendAnim/Default/AnimMode", "unknown value"},
+        BadField{R"({"HUD": {"EarnObject": {"EarnObjectUIAnimData": {"Default": {"BurstMode": {"FinalAnimData":
+                 {"Ease": "Wobbly"}}}}}}})",
+                 "/HUD/EarnObject/EarnObjectUIAnimData/Default/BurstMode/FinalAnimData/Ease", "unknown ease"}));
+
+TEST(GameConfigLoad, MapEntriesAreReadOverWhatIsThere) {
+    GameConfig c;
+    c.LoadFromText(R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"LinearAnimMode": {"SendAmount": 4}}},
+                                                 "ReceiveAnim": {"Default": {}}, "EarnMessageAnim": {"Default": {}}}}})",
+                   "base.json");
+    const auto first = c.HUD.AnimationData;
+    c.LoadFromText(R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"LinearAnimMode": {"ItemCost": 9}},
+                                                 "Single": {"AnimMode": "Burst"}}}}})",
+                   "overlay.json");
+    const QuarrixSDKSlim::AnimationData& data = *c.HUD.AnimationData;
+    const auto& linear = data.GetSendAnim(QuarrixSDKSlim::eCollectableSendAnimType::Default).LinearAnimMode;
+    EXPECT_EQ(linear.SendAmount, 4);
+    EXPECT_EQ(linear.ItemCost, 9);
+    EXPECT_TRUE(linear.IsSpecificAmount);
+    EXPECT_TRUE(data.GetSendAnim(QuarrixSDKSlim::eCollectableSendAnimType::Single).isBurstAnimMode());
+    EXPECT_EQ(data.GetReceiveAnim(QuarrixSDKSlim::eCollectableReceiveAnimType::Default).IncreaseAnimMode.MaxAmount,
+              15);
+    // The asset read first is left as it was for whoever still holds it.
+    EXPECT_EQ(first->GetSendAnim(QuarrixSDKSlim::eCollectableSendAnimType::Default).LinearAnimMode.ItemCost, 0);
+}
 
 TEST(GameConfigLoad, MissingOrMalformedFileNamesTheFile) {
     GameConfig c;
@@ -116,6 +146,14 @@ TEST(GameConfigLoad, ShippedFilesLoadAndTurnScreenSettingsOn) {
     EXPECT_TRUE(c.Menus.UseScreenSettings);
     EXPECT_GT(c.Player.MaxFlyingSpeed, c.Player.MinFlyingSpeed);
     EXPECT_EQ(c.HUD.CollectableData.count(QuarrixSDKSlim::eCollectableType::Coin), 1u);
+    ASSERT_NE(c.HUD.AnimationData, nullptr);
+    using QuarrixSDKSlim::eCollectableSendAnimType;
+    EXPECT_TRUE(c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Level_Complete_Claim).isBurstAnimMode());
+    // Kinds without an entry of their own use the Default one.
+    EXPECT_EQ(&c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Single),
+              &c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Default));
+    ASSERT_NE(c.HUD.EarnObject.DefaultEarnObjectUIAnimData(), nullptr);
+    EXPECT_TRUE(c.HUD.EarnObject.DefaultEarnObjectUIAnimData()->isBurstCircularMode());
     GameSettings s;
     s.Load(k_Assets / "config" / "game_settings.json");
     EXPECT_EQ(s.AdsMediation.MAXBannerAdUnitIdIOS, "[Please Set]");
