@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameManagerBase.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
@@ -50,6 +51,16 @@ void PoolManagerBase::OnAwakeEvent() {
         clearWorkingMaps();
         rebuildFromScene();
     }
+}
+
+void PoolManagerBase::onEnable() {
+    Singleton<glidepath::PoolManager>::onEnable();
+    GameManagerBase::OnGameReset.subscribe(static_cast<PoolManagerBase*>(this), &PoolManagerBase::OnCoreLoop_Reset);
+}
+
+void PoolManagerBase::onDisable() {
+    Singleton<glidepath::PoolManager>::onDisable();
+    GameManagerBase::OnGameReset.unsubscribe(static_cast<PoolManagerBase*>(this), &PoolManagerBase::OnCoreLoop_Reset);
 }
 
 void PoolManagerBase::clearWorkingMaps() {

@@ -35,6 +35,9 @@ class PoolManagerBase : public Singleton<glidepath::PoolManager> {
 
   protected:
     void OnAwakeEvent() override;
+    // Listens for the game reset while enabled.
+    void onEnable() override;
+    void onDisable() override;
 
   private:
     engine::Ref<engine::GameObject> handOut(ePoolType i_Type, const std::optional<engine::Vec3>& i_Position);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameManagerBase.h"
 #include "core/utils/PoolManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -84,7 +85,7 @@ TEST_F(PoolManagerTest, ResetTakesEverythingBackLastHandedOutFirst) {
     ObjectRef second = m_Manager->Dequeue(ePoolType::CoinUI);
     ObjectRef third = m_Manager->Dequeue(ePoolType::CoinUI);
     engine::destroy(*second); // destroyed elsewhere: simply gone from the pool
-    m_Manager->OnCoreLoop_Reset();
+    QuarrixSDKSlim::GameManagerBase::OnGameReset.raise();
     EXPECT_EQ(Active(ePoolType::CoinUI), 0u);
     EXPECT_FALSE(first->activeSelf());
     EXPECT_FALSE(third->activeSelf());
@@ -92,6 +93,17 @@ TEST_F(PoolManagerTest, ResetTakesEverythingBackLastHandedOutFirst) {
     EXPECT_EQ(m_Manager->Dequeue(ePoolType::CoinUI), first);
     EXPECT_EQ(m_Manager->Dequeue(ePoolType::CoinUI), third);
     EXPECT_EQ(Available(ePoolType::CoinUI), 0u);
+}
+
+TEST_F(PoolManagerTest, DisabledManagerIgnoresTheGameReset) {
+    StartWith(1);
+    ObjectRef coin = m_Manager->Dequeue(ePoolType::CoinUI);
+    m_Manager->setEnabled(false);
+    QuarrixSDKSlim::GameManagerBase::OnGameReset.raise();
+    EXPECT_TRUE(coin->activeSelf());
+    m_Manager->setEnabled(true);
+    QuarrixSDKSlim::GameManagerBase::OnGameReset.raise();
+    EXPECT_FALSE(coin->activeSelf());
 }
 
 TEST_F(PoolManagerTest, UnknownTypeOrNothingToCopyHandsOutNone) {
