@@ -1,0 +1,155 @@
+#include "engine/render/Animator.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+Vec4 AnimationTrack::sample(float time) const {
+    if (keys.empty()) return Vec4(0.0f);
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto prev = next - 1;
+    float span = next->time - prev->time;
+    float u = span > 0.0f ? (time - prev->time) / span : 1.0f;
+    return glm::mix(prev->value, next->value, u);
+}
+
+void Animator::addState(AnimatorState state) { m_states.push_back(std::move(state)); }
+void Animator::addTransition(AnimatorTransition transition) { m_transitions.push_back(std::move(transition)); }
+
+void Animator::setTrigger(const std::string& name) { m_triggers[name] = true; }
+void Animator::resetTrigger(const std::string& name) { m_triggers[name] = false; }
+bool Animator::getTrigger(const std::string& name) const {
+    auto it = m_triggers.find(name);
+    return it != m_triggers.end() && it->second;
+}
+void Animator::setBool(const std::string& name, bool value) { m_bools[name] = value; }
+bool Animator::getBool(const std::string& name) const {
+    auto it = m_bools.find(name);
+    return it != m_bools.end() && it->second;
+}
+
+const std::string& Animator::currentState() const {
+    static const std::string none;
+    return m_states.empty() ? none : m_states[m_state].name;
+}
+
+int Animator::stateIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < m_states.size(); ++i)
+        if (m_states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+Transform* Animator::target(const std::string& path) const {
+    return path.empty() ? &transform() : transform().find(path);
+}
+
+Material* Animator::colourTarget(const std::string& path) {
+    Transform* t = target(path);
+    MeshRenderer* r = t ? t->gameObject().getComponent<MeshRenderer>() : nullptr;
+    return r ? &r->instanceMaterial() : nullptr;
+}
+
+void Animator::awake() { recordStartPose(); }
+
+void Animator::recordStartPose() {
+    // Incremental: a target is recorded the first time it is seen, before any clip has moved it.
+    for (const AnimatorState& s : m_states)
+        for (const AnimationTrack& track : s.clip.tracks) {
+            Transform* t = target(track.path);
+            if (!t) continue;
+            bool colour = track.property == AnimatedProperty::MaterialColour;
+            auto known = std::find_if(m_startPose.begin(), m_startPose.end(), [&](const Saved& saved) {
+                return saved.transform == t && (saved.material != nullptr) == colour;
+            });
+            if (known != m_startPose.end()) continue;
+            Material* m = colour ? colourTarget(track.path) : nullptr;
+            if (colour && !m) continue;
+            m_startPose.push_back({t, m, t->localPosition(), t->localEulerAngles(), t->localScale(),
+                                   m ? m->colour : Vec4(1.0f)});
+        }
+}
+
+void Animator::rewind() {
+    recordStartPose();
+    for (const Saved& s : m_startPose) {
+        if (s.material) {
+            s.material->colour = s.colour;
+        } else {
+            s.transform->setLocalPosition(s.position);
+            s.transform->setLocalEulerAngles(s.euler);
+            s.transform->setLocalScale(s.scale);
+        }
+    }
+    m_triggers.clear();
+    m_bools.clear();
+    m_state = 0;
+    m_stateTime = 0.0f;
+}
+
+void Animator::enter(int state) {
+    m_state = state;
+    m_stateTime = 0.0f;
+}
+
+bool Animator::conditionHolds(const AnimatorTransition& t, bool clipEnded) {
+    switch (t.condition) {
+    case AnimatorTransition::Condition::Trigger:
+        if (!getTrigger(t.parameter)) return false;
+        m_triggers[t.parameter] = false;
+        return true;
+    case AnimatorTransition::Condition::BoolTrue: return getBool(t.parameter);
+    case AnimatorTransition::Condition::BoolFalse: return !getBool(t.parameter);
+    case AnimatorTransition::Condition::ClipEnd: return clipEnded;
+    }
+    return false;
+}
+
+void Animator::update() { advance(Time::deltaTime()); }
+
+void Animator::advance(float dt) {
+    if (m_states.empty()) return;
+    recordStartPose();
+    m_stateTime += dt * m_states[m_state].speed;
+    const AnimationClip& clip = m_states[m_state].clip;
+    bool ended = !clip.loop && m_stateTime >= clip.length;
+    for (const AnimatorTransition& t : m_transitions) {
+        const std::string& current = m_states[m_state].name;
+        bool fromHere = t.from.empty() ? t.to != current : t.from == current;
+        int to = stateIndex(t.to);
+        if (!fromHere || to < 0) continue;
+        if (conditionHolds(t, ended)) {
+            enter(to);
+            break;
+        }
+    }
+    apply();
+}
+
+void Animator::apply() {
+    const AnimationClip& clip = m_states[m_state].clip;
+    float t = m_stateTime;
+    if (clip.loop && clip.length > 0.0f) t = std::fmod(t, clip.length);
+    for (const AnimationTrack& track : clip.tracks) {
+        Transform* target = this->target(track.path);
+        if (!target || track.keys.empty()) continue;
+        Vec4 v = track.sample(t);
+        switch (track.property) {
+        case AnimatedProperty::LocalPosition: target->setLocalPosition(Vec3(v)); break;
+        case AnimatedProperty::LocalEulerAngles: target->setLocalEulerAngles(Vec3(v)); break;
+        case AnimatedProperty::LocalScale: target->setLocalScale(Vec3(v)); break;
+        case AnimatedProperty::MaterialColour:
+            if (Material* m = colourTarget(track.path)) m->colour = v;
+            break;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderable.h"
+
+namespace engine {
+
+// A value that is constant (min == max) or drawn uniformly between two bounds per particle.
+struct FloatRange {
+    float min = 0.0f;
+    float max = 0.0f;
+    FloatRange() = default;
+    FloatRange(float value) : min(value), max(value) {}
+    FloatRange(float lo, float hi) : min(lo), max(hi) {}
+    float sample() const;
+};
+
+struct ColourRange {
+    Vec4 min{1.0f};
+    Vec4 max{1.0f};
+    ColourRange() = default;
+    ColourRange(const Vec4& colour) : min(colour), max(colour) {}
+    ColourRange(const Vec4& a, const Vec4& b) : min(a), max(b) {}
+    Vec4 sample() const;
+};
+
+enum class EmitterShape { Sphere, Cone, Box };
+enum class SimulationSpace { Local, World };
+
+// Particles emitted at a time of the system's cycle.
+struct ParticleBurst {
+    float time = 0.0f;
+    int count = 0;
+};
+
+struct Particle {
+    Vec3 position; // in the simulation space
+    Vec3 velocity;
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    float size = 1.0f;
+    Vec4 colour{1.0f};
+};
+
+// CPU particles drawn as camera-facing squares. Simulated in update() from scaled frame time, with
+// the engine's seeded random source, so runs repeat exactly and headless runs simulate without GL.
+class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
+public:
+    static constexpr float kMaxStep = 0.02f; // long advances are split so bursts and rate stay exact
+
+    // Main.
+    float duration = 5.0f; // one emission cycle
+    bool looping = true;
+    bool playOnAwake = true;
+    FloatRange startLifetime{5.0f};
+    FloatRange startSpeed{5.0f};
+    FloatRange startSize{1.0f};
+    ColourRange startColour;
+    float gravityModifier = 0.0f;
+    SimulationSpace simulationSpace = SimulationSpace::Local;
+    float playbackSpeed = 1.0f;
+    int maxParticles = 1000;
+    bool fadeOut = true; // alpha falls to 0 over each particle's life
+
+    // Emission.
+    bool emissionEnabled = true;
+    float rateOverTime = 10.0f; // particles per second
+    std::vector<ParticleBurst> bursts;
+
+    // Shape: a sphere of radius (outward), a cone of angle and base radius along +z, or a box of
+    // boxSize emitting along +z.
+    EmitterShape shape = EmitterShape::Cone;
+    float radius = 1.0f;
+    float angle = 25.0f;
+    Vec3 boxSize{1.0f};
+
+    // Null: a soft white dot, alpha blended.
+    std::shared_ptr<Material> material;
+
+    void play(bool withChildren = true);
+    // Stops emitting; live particles play out unless clear is set.
+    void stop(bool withChildren = true, bool clearParticles = false);
+    void clear(bool withChildren = true);
+    // Advances by t seconds at once (restart: from the start of the cycle, empty, playing).
+    void simulate(float t, bool withChildren = true, bool restart = true);
+    void emit(int count);
+
+    bool isPlaying() const { return m_playing; }
+    bool isEmitting() const { return m_playing && emissionEnabled; }
+    std::size_t particleCount() const { return m_particles.size(); }
+    const std::vector<Particle>& particles() const { return m_particles; }
+    float time() const { return m_time; }
+
+    void collect(RenderQueue& queue) const override;
+
+protected:
+    void awake() override;
+    void update() override;
+
+private:
+    void advance(float dt);
+    void step(float dt);
+    void spawn();
+    std::vector<ParticleSystem*> family(bool withChildren);
+
+    std::vector<Particle> m_particles;
+    float m_time = 0.0f;
+    float m_emitDebt = 0.0f;
+    bool m_playing = false;
+};
+
+} // namespace engine

@@ -1,0 +1,407 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PostEffects.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shaders.h"
+
+namespace engine {
+
+namespace {
+
+FrameStats g_lastStats;
+constexpr std::uint64_t kMaxIdleFrames = 600;
+
+std::string join(const char* a, const char* b, const char* c) { return std::string(a) + b + c; }
+
+Image readFramebuffer(GLuint fbo, int width, int height) {
+    Image image(width, height);
+    std::vector<std::uint8_t> rows(image.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL rows run bottom up.
+    std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[static_cast<std::size_t>(height - 1 - y) * stride], stride, &image.rgba[y * stride]);
+    return image;
+}
+
+} // namespace
+
+const FrameStats& FrameStats::last() { return g_lastStats; }
+
+struct Renderer::Impl {
+    std::string meshFragment = join(shaders::kMeshFragmentHead, shaders::kFogFunction, shaders::kMeshFragmentBody);
+    std::string dynamicFragment =
+        join(shaders::kDynamicFragmentHead, shaders::kFogFunction, shaders::kDynamicFragmentBody);
+    GlProgram meshProgram{shaders::kMeshVertex, meshFragment.c_str()};
+    GlProgram dynamicProgram{shaders::kDynamicVertex, dynamicFragment.c_str()};
+    GlProgram brightProgram{shaders::kFullscreenVertex, shaders::kBrightFragment};
+    GlProgram blurProgram{shaders::kFullscreenVertex, shaders::kBlurFragment};
+    GlProgram compositeProgram{shaders::kFullscreenVertex, shaders::kCompositeFragment};
+    GlCache cache;
+    GLuint whiteTexture = 0;
+    GLuint emptyVao = 0;
+    GLuint dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
+    GlFramebuffer screen;
+    GlFramebuffer postScene;
+    GlFramebuffer bloomA, bloomB;
+    std::uint64_t frame = 0;
+    FrameStats stats;
+
+    // Per camera while drawing.
+    const Material* boundMaterial = nullptr;
+    Mat4 viewProjection{1.0f};
+    Vec3 cameraPosition{0.0f};
+
+    Impl() {
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &dynamicVao);
+        glGenBuffers(1, &dynamicVbo);
+        glGenBuffers(1, &dynamicIbo);
+        glBindVertexArray(dynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
+        const GLsizei stride = sizeof(DynamicVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, colour)));
+        glBindVertexArray(0);
+    }
+
+    ~Impl() {
+        screen.release();
+        postScene.release();
+        bloomA.release();
+        bloomB.release();
+        glDeleteTextures(1, &whiteTexture);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &dynamicVao);
+        glDeleteBuffers(1, &dynamicVbo);
+        glDeleteBuffers(1, &dynamicIbo);
+    }
+
+    GLuint textureOf(const Material& m) { return m.texture ? cache.texture(*m.texture, frame) : whiteTexture; }
+
+    void setFog(GlProgram& p, const RenderSettings& settings) {
+        p.set("uFog", settings.fog ? 1 : 0);
+        p.set("uFogColour", settings.fogColour);
+        p.set("uFogStart", settings.fogStart);
+        p.set("uFogEnd", settings.fogEnd);
+        p.set("uCameraPosition", cameraPosition);
+    }
+
+    void bindMaterial(GlProgram& p, const Material& m) {
+        if (boundMaterial == &m) return;
+        if (boundMaterial) ++stats.materialSwitches;
+        boundMaterial = &m;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureOf(m));
+        p.set("uColour", m.colour);
+        p.set("uEmission", m.emission);
+        p.set("uUvScale", m.textureScale);
+        p.set("uUvOffset", m.textureOffset);
+        p.set("uFlipV", m.texture && !m.texture->isRenderTexture() ? 1 : 0);
+        p.set("uLit", m.lit ? 1 : 0);
+        p.set("uAdditive", m.blend == BlendMode::Additive ? 1 : 0);
+        if (!m.fog) p.set("uFog", 0);
+        else if (currentSettings) p.set("uFog", currentSettings->fog ? 1 : 0);
+        if (m.transparent) {
+            glEnable(GL_BLEND);
+            if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    const RenderSettings* currentSettings = nullptr;
+
+    void beginMeshes(const RenderSettings& settings, const Light* light) {
+        meshProgram.use();
+        meshProgram.set("uTexture", 0);
+        meshProgram.set("uViewProjection", viewProjection);
+        meshProgram.set("uAmbient", settings.ambientColour);
+        Vec3 direction = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
+        Vec3 colour = light ? light->colour * light->intensity : Vec3(0.0f);
+        meshProgram.set("uLightDirection", direction);
+        meshProgram.set("uLightColour", colour);
+        setFog(meshProgram, settings);
+        glEnable(GL_CULL_FACE);
+        boundMaterial = nullptr;
+    }
+
+    void drawMesh(const RenderQueue::MeshItem& item) {
+        bindMaterial(meshProgram, *item.material);
+        const GlCache::MeshEntry& e = cache.mesh(*item.mesh, frame);
+        meshProgram.set("uModel", item.model);
+        meshProgram.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+        glBindVertexArray(e.vao);
+        glDrawElements(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += e.indexCount / 3;
+    }
+
+    void beginDynamic(const RenderQueue& queue, const RenderSettings& settings) {
+        dynamicProgram.use();
+        dynamicProgram.set("uTexture", 0);
+        dynamicProgram.set("uViewProjection", viewProjection);
+        setFog(dynamicProgram, settings);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(dynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.vertices().size() * sizeof(DynamicVertex)),
+                     queue.vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.indices().size() * sizeof(std::uint32_t)),
+                     queue.indices().data(), GL_STREAM_DRAW);
+        boundMaterial = nullptr;
+    }
+
+    void drawDynamic(const RenderQueue::DynamicItem& item) {
+        bindMaterial(dynamicProgram, *item.material);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(item.firstIndex) * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += item.indexCount / 3;
+    }
+
+    void drawCamera(Scene& scene, Camera& camera, const std::vector<Renderable*>& renderables, const Light* light) {
+        const RenderSettings& settings = RenderSettings::of(scene);
+        currentSettings = &settings;
+        GlFramebuffer& target =
+            camera.targetTexture ? cache.renderTarget(*camera.targetTexture, frame) : screen;
+        int w = target.width, h = target.height;
+
+        const SaturationEffect* saturation = camera.getComponent<SaturationEffect>();
+        const BloomEffect* bloom = camera.getComponent<BloomEffect>();
+        bool saturate = saturation && saturation->isActiveAndEnabled() && saturation->saturation != 1.0f;
+        bool glow = bloom && bloom->isActiveAndEnabled() && bloom->intensity > 0.0f;
+        bool post = saturate || glow;
+
+        GlFramebuffer* drawTarget = &target;
+        if (post) {
+            postScene.ensure(w, h, true);
+            drawTarget = &postScene;
+            if (!camera.clearColour) {
+                // An overlay camera with effects starts from what is already in its target.
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postScene.fbo);
+                glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, drawTarget->fbo);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        glClearColor(camera.backgroundColour.r, camera.backgroundColour.g, camera.backgroundColour.b,
+                     camera.backgroundColour.a);
+        glClear((camera.clearColour ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+
+        const Transform& t = camera.transform();
+        CameraView view{t.position(), t.right(), t.up(), t.forward()};
+        cameraPosition = view.position;
+        viewProjection = camera.projectionMatrix() * camera.viewMatrix();
+        RenderQueue queue(view);
+        for (Renderable* r : renderables)
+            if (camera.cullingMask & (1u << r->gameObject().layer())) r->collect(queue);
+
+        // Opaque meshes grouped by texture then material, so state changes only between groups.
+        std::vector<const RenderQueue::MeshItem*> opaque, transparentMeshes;
+        for (const auto& item : queue.meshes())
+            (item.material->transparent ? transparentMeshes : opaque).push_back(&item);
+        std::sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) {
+            auto key = [](const RenderQueue::MeshItem* i) {
+                return std::make_tuple(i->material->texture ? i->material->texture->id() : 0, i->material->id(),
+                                       i->mesh->id());
+            };
+            return key(a) < key(b);
+        });
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        beginMeshes(settings, light);
+        for (const auto* item : opaque) drawMesh(*item);
+
+        // Transparent things, meshes and dynamic geometry alike, from the farthest.
+        struct Blended {
+            float distance;
+            const RenderQueue::MeshItem* mesh;
+            const RenderQueue::DynamicItem* dynamic;
+        };
+        std::vector<Blended> blended;
+        std::vector<const RenderQueue::DynamicItem*> opaqueDynamic;
+        for (const auto* item : transparentMeshes) blended.push_back({item->distance, item, nullptr});
+        for (const auto& item : queue.dynamics()) {
+            if (item.material->transparent) blended.push_back({item.distance, nullptr, &item});
+            else opaqueDynamic.push_back(&item);
+        }
+        std::stable_sort(blended.begin(), blended.end(),
+                         [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+
+        if (!opaqueDynamic.empty()) {
+            beginDynamic(queue, settings);
+            for (const auto* item : opaqueDynamic) drawDynamic(*item);
+        }
+        bool inDynamic = !opaqueDynamic.empty();
+        bool inMeshes = false;
+        for (const Blended& b : blended) {
+            if (b.mesh) {
+                if (!inMeshes) beginMeshes(settings, light), inMeshes = true, inDynamic = false;
+                drawMesh(*b.mesh);
+            } else {
+                if (!inDynamic) beginDynamic(queue, settings), inDynamic = true, inMeshes = false;
+                drawDynamic(*b.dynamic);
+            }
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+
+        if (post) applyPost(target, saturate ? saturation->saturation : 1.0f, glow ? bloom : nullptr);
+        currentSettings = nullptr;
+    }
+
+    void fullscreen() {
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    void applyPost(GlFramebuffer& target, float saturation, const BloomEffect* bloom) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        if (bloom) {
+            int bw = std::max(1, target.width / 2), bh = std::max(1, target.height / 2);
+            bloomA.ensure(bw, bh, false);
+            bloomB.ensure(bw, bh, false);
+            glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+            glViewport(0, 0, bw, bh);
+            brightProgram.use();
+            brightProgram.set("uSource", 0);
+            brightProgram.set("uThreshold", bloom->threshold);
+            glBindTexture(GL_TEXTURE_2D, postScene.colour);
+            fullscreen();
+            blurProgram.use();
+            blurProgram.set("uSource", 0);
+            int iterations = std::clamp(bloom->blurIterations, 1, 8);
+            for (int i = 0; i < iterations; ++i) {
+                // Each pass spreads a little wider, like stacking larger kernels.
+                float spread = std::max(0.0f, bloom->blurSize) * (1.0f + 0.5f * static_cast<float>(i));
+                glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
+                blurProgram.set("uStep", Vec2(spread / bw, 0.0f));
+                glBindTexture(GL_TEXTURE_2D, bloomA.colour);
+                fullscreen();
+                glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+                blurProgram.set("uStep", Vec2(0.0f, spread / bh));
+                glBindTexture(GL_TEXTURE_2D, bloomB.colour);
+                fullscreen();
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(0, 0, target.width, target.height);
+        compositeProgram.use();
+        compositeProgram.set("uScene", 0);
+        compositeProgram.set("uBloom", 1);
+        compositeProgram.set("uBloomIntensity", bloom ? bloom->intensity : 0.0f);
+        compositeProgram.set("uSaturation", saturation);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, bloom ? bloomA.colour : whiteTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, postScene.colour);
+        fullscreen();
+        glBindVertexArray(0);
+    }
+};
+
+Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::render(Scene& scene) {
+    Impl& r = *m_impl;
+    ++r.frame;
+    r.stats = FrameStats{};
+    r.screen.ensure(Screen::width(), Screen::height(), true);
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : scene.findObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    // Render targets first so screen cameras can show them; each group by order, ties in scene order.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a->order < b->order;
+    });
+    std::vector<Renderable*> renderables;
+    for (Renderable* x : scene.findObjectsOfType<Renderable>())
+        if (x->isActiveAndEnabled()) renderables.push_back(x);
+    const Light* light = nullptr;
+    for (Light* l : scene.findObjectsOfType<Light>())
+        if (l->isActiveAndEnabled()) {
+            light = l;
+            break;
+        }
+
+    // With no screen camera the frame is black, as on a device.
+    glBindFramebuffer(GL_FRAMEBUFFER, r.screen.fbo);
+    glViewport(0, 0, r.screen.width, r.screen.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* c : cameras) {
+        r.drawCamera(scene, *c, renderables, light);
+        ++r.stats.cameras;
+    }
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, r.screen.width, r.screen.height, 0, 0, r.screen.width, r.screen.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (r.frame % 60 == 0) r.cache.sweep(r.frame, kMaxIdleFrames);
+    g_lastStats = r.stats;
+}
+
+Image Renderer::captureFrame() const {
+    if (!m_impl->screen.fbo) return Image();
+    return readFramebuffer(m_impl->screen.fbo, m_impl->screen.width, m_impl->screen.height);
+}
+
+Image Renderer::readTexture(const RenderTexture& texture) const {
+    const GlCache::TextureEntry* e = m_impl->cache.findTexture(texture.id());
+    if (!e || !e->target.fbo) return Image();
+    return readFramebuffer(e->target.fbo, e->target.width, e->target.height);
+}
+
+const FrameStats& Renderer::stats() const { return m_impl->stats; }
+
+} // namespace engine

@@ -1,0 +1,172 @@
+#pragma once
+
+// Private to the renderer: GLSL 3.30 sources.
+
+namespace engine::shaders {
+
+inline constexpr const char* kFogFunction = R"(
+uniform bool uFog;
+uniform vec4 uFogColour;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uCameraPosition;
+// 1 where the surface shows, 0 where the fog hides it.
+float fogVisibility(vec3 world) {
+    if (!uFog) return 1.0;
+    float d = length(world - uCameraPosition);
+    return clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+uniform bool uFlipV;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvScale + uUvOffset;
+    // Mesh uvs have v up; pictures are stored top row first.
+    if (uFlipV) vUv.y = 1.0 - vUv.y;
+    vColour = aColour;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform vec4 uColour;
+uniform vec3 uEmission;
+uniform bool uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec4 fragColour;
+)";
+
+inline constexpr const char* kMeshFragmentBody = R"(
+void main() {
+    vec4 c = texture(uTexture, vUv) * uColour * vColour;
+    vec3 rgb = c.rgb;
+    if (uLit) {
+        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        rgb *= uAmbient + uLightColour * diffuse;
+    }
+    rgb += uEmission;
+    rgb = mix(uFogColour.rgb, rgb, fogVisibility(vWorld));
+    fragColour = vec4(rgb, c.a);
+}
+)";
+
+inline constexpr const char* kDynamicVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProjection;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv * uUvScale + uUvOffset;
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kDynamicFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform vec4 uColour;
+uniform vec3 uEmission;
+uniform bool uAdditive;
+out vec4 fragColour;
+)";
+
+inline constexpr const char* kDynamicFragmentBody = R"(
+void main() {
+    vec4 c = texture(uTexture, vUv) * uColour * vColour;
+    float visible = fogVisibility(vWorld);
+    vec3 rgb = c.rgb + uEmission;
+    // Additive light fades out in fog; blended colour turns into the fog colour.
+    rgb = uAdditive ? rgb * visible : mix(uFogColour.rgb, rgb, visible);
+    fragColour = vec4(rgb, c.a);
+}
+)";
+
+inline constexpr const char* kFullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    // One triangle covering the screen.
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBrightFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform float uThreshold;
+out vec4 fragColour;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb;
+    float brightness = max(c.r, max(c.g, c.b));
+    float keep = max(brightness - uThreshold, 0.0) / max(brightness, 1e-4);
+    fragColour = vec4(c * keep, 1.0);
+}
+)";
+
+inline constexpr const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep; // texel offset along the blur direction, times the spread
+out vec4 fragColour;
+void main() {
+    const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+    vec3 sum = texture(uSource, vUv).rgb * w[0];
+    for (int i = 1; i < 5; ++i) {
+        sum += texture(uSource, vUv + uStep * float(i)).rgb * w[i];
+        sum += texture(uSource, vUv - uStep * float(i)).rgb * w[i];
+    }
+    fragColour = vec4(sum, 1.0);
+}
+)";
+
+inline constexpr const char* kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+uniform float uSaturation;
+out vec4 fragColour;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    if (uBloomIntensity > 0.0) c += texture(uBloom, vUv).rgb * uBloomIntensity;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, uSaturation);
+    fragColour = vec4(c, 1.0);
+}
+)";
+
+} // namespace engine::shaders

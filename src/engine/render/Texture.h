@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+enum class TextureFilter { Nearest, Linear };
+enum class TextureWrap { Repeat, Clamp };
+
+// Pixels for materials. The picture lives on the CPU; the renderer uploads it when first drawn
+// and again after every change, so textures can be made without a GL context (headless runs).
+class Texture {
+public:
+    explicit Texture(Image image);
+    virtual ~Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    static std::shared_ptr<Texture> fromPixels(int width, int height, const std::uint8_t* rgba);
+    // Null when the file cannot be decoded.
+    static std::shared_ptr<Texture> fromFile(const std::filesystem::path& path);
+    static std::shared_ptr<Texture> solid(const Vec4& colour);
+    // Squares of cells x cells pixels alternating between a and b.
+    static std::shared_ptr<Texture> checker(int size, int cells, const Vec4& a, const Vec4& b);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const Image& image() const { return m_image; }
+    // Replaces the pixels; the renderer re-uploads them on the next draw.
+    void setImage(Image image);
+
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Repeat;
+
+    // Unique for the process; the renderer's caches are keyed on it.
+    std::uint64_t id() const { return m_id; }
+    std::uint64_t version() const { return m_version; }
+    virtual bool isRenderTexture() const { return false; }
+
+protected:
+    Texture(int width, int height);
+    int m_width = 0;
+    int m_height = 0;
+
+private:
+    Image m_image;
+    std::uint64_t m_id;
+    std::uint64_t m_version = 1;
+};
+
+// A texture a camera draws into instead of the screen; materials and UI images can show it.
+// Its pixels exist only on the GPU.
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height) : Texture(width, height) { wrap = TextureWrap::Clamp; }
+    static std::shared_ptr<RenderTexture> create(int width, int height) {
+        return std::make_shared<RenderTexture>(width, height);
+    }
+    bool isRenderTexture() const override { return true; }
+};
+
+} // namespace engine

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "GlTestContext.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostEffects.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextLabel3D.h"
+#include "engine/render/TrailRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+const Vec4 kSky(0.2f, 0.4f, 0.8f, 1.0f);
+const Vec4 kRed(1.0f, 0.0f, 0.0f, 1.0f);
+const Vec4 kGreen(0.0f, 1.0f, 0.0f, 1.0f);
+
+std::shared_ptr<Material> unlit(const Vec4& colour) {
+    auto m = Material::create(colour);
+    m->lit = false;
+    return m;
+}
+
+// A camera at the origin looking along +z, and helpers to put unlit boxes in front of it.
+class RenderGlTest : public ::testing::Test {
+protected:
+    void SetUp() override { Time::reset(); }
+
+    Camera& addCamera(const std::string& name = "Main Camera") {
+        GameObject& o = scene.createObject(name);
+        o.setTag(Camera::kMainCameraTag);
+        Camera& c = o.addComponent<Camera>();
+        c.backgroundColour = kSky;
+        return c;
+    }
+    GameObject& addBox(const Vec3& position, std::shared_ptr<Material> material, float size = 1.0f) {
+        GameObject& o = scene.createObject("box");
+        o.transform().setPosition(position);
+        o.addComponent<MeshRenderer>(Mesh::box(Vec3(size)), std::move(material));
+        return o;
+    }
+    Image draw(GlTestContext& gl) {
+        scene.frame(0.02);
+        gl.renderer->render(scene);
+        return gl.renderer->captureFrame();
+    }
+    static Vec4 at(const Image& image, const Vec3& screen) {
+        return image.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+
+    Scene scene;
+};
+
+TEST_F(RenderGlTest, WorldPointLandsOnItsScreenPointOffscreenAndInAWindowAlike) {
+    Camera& camera = addCamera();
+    // Small boxes away from the centre: a wrong handedness, aspect or y direction moves them.
+    const Vec3 points[] = {{1.5f, 2.5f, 10.0f}, {-2.0f, -3.0f, 12.0f}, {0.0f, 0.0f, 8.0f}};
+    for (const Vec3& p : points) addBox(p, unlit(kRed), 0.6f);
+
+    Image frames[2];
+    for (bool offscreen : {true, false}) {
+        GlTestContext gl(offscreen);
+        ASSERT_TRUE(gl.ok());
+        EXPECT_EQ(gl.window->videoDriver() == "offscreen", offscreen);
+        Image image = draw(gl);
+        ASSERT_EQ(image.width, 64);
+        ASSERT_EQ(image.height, 96);
+        for (const Vec3& p : points) {
+            Vec3 s = camera.worldToScreenPoint(p);
+            EXPECT_TRUE(near(at(image, s), kRed)) << "at " << s.x << ", " << s.y << ": " << show(at(image, s));
+        }
+        EXPECT_TRUE(near(image.pixel(0, 0), kSky)) << show(image.pixel(0, 0));
+        frames[offscreen ? 0 : 1] = std::move(image);
+    }
+    EXPECT_EQ(frames[0].rgba, frames[1].rgba) << "the window and the offscreen context draw the same pixels";
+}
+
+TEST_F(RenderGlTest, FogHidesFarGeometryAndSparesNearGeometry) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    RenderSettings& settings = RenderSettings::of(scene);
+    settings.fog = true;
+    settings.fogColour = Vec4(0.9f, 0.9f, 0.2f, 1.0f);
+    settings.fogStart = 20.0f;
+    settings.fogEnd = 40.0f;
+    const Vec3 nearPoint(-1.5f, 0, 10), halfway(0, -3, 30), farPoint(1.5f, 0, 60);
+    addBox(nearPoint, unlit(kRed));
+    addBox(halfway, unlit(kRed), 2.0f);
+    addBox(farPoint, unlit(kRed), 4.0f);
+    Image image = draw(gl);
+    EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(nearPoint)), kRed));
+    EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(farPoint)), settings.fogColour))
+        << show(at(image, camera.worldToScreenPoint(farPoint)));
+    Vec4 mid = at(image, camera.worldToScreenPoint(halfway));
+    EXPECT_FALSE(near(mid, kRed) || near(mid, settings.fogColour)) << "half fogged: " << show(mid);
+    EXPECT_TRUE(near(image.pixel(0, 0), kSky)) << "the background is the camera's colour, not the fog's";
+}
+
+TEST_F(RenderGlTest, ZeroSaturationMakesEveryPixelGreyAndOneLeavesColour) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    SaturationEffect& effect = camera.gameObject().addComponent<SaturationEffect>();
+    addBox(Vec3(0, 0, 5), unlit(kRed), 2.0f);
+    GameObject& sun = scene.createObject("sun");
+    sun.addComponent<Light>();
+    addBox(Vec3(0, 3, 8), Material::create(kGreen), 2.0f); // lit too
+
+    effect.saturation = 0.0f;
+    Image grey = draw(gl);
+    int coloured = 0;
+    for (int y = 0; y < grey.height; ++y)
+        for (int x = 0; x < grey.width; ++x) {
+            Vec4 c = grey.pixel(x, y);
+            if (std::max({std::abs(c.r - c.g), std::abs(c.g - c.b), std::abs(c.r - c.b)}) > 1.5f / 255.0f) ++coloured;
+        }
+    EXPECT_EQ(coloured, 0);
+    Vec4 centre = grey.pixel(32, 48);
+    EXPECT_NEAR(centre.r, 0.2126f, 2.0f / 255.0f) << "grey keeps the red's brightness";
+
+    effect.saturation = 1.0f;
+    Image colour = draw(gl);
+    EXPECT_TRUE(near(colour.pixel(32, 48), kRed));
+    effect.setEnabled(false);
+    effect.saturation = 0.0f;
+    EXPECT_TRUE(near(draw(gl).pixel(32, 48), kRed)) << "a disabled effect does nothing";
+}
+
+TEST_F(RenderGlTest, RenderTargetHoldsTheSecondCamerasPictureAndShowsOnAMaterial) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& main = addCamera();
+    main.order = 0;
+    // The second camera looks down -z at a green box behind the main camera, into a texture.
+    GameObject& eye = scene.createObject("Chassis Camera");
+    eye.transform().setPosition(Vec3(0, 0, -2));
+    eye.transform().setEulerAngles(Vec3(0, 180, 0));
+    Camera& second = eye.addComponent<Camera>();
+    second.order = 5; // a higher order, yet drawn first because it has a target
+    second.backgroundColour = Vec4(0, 0, 0, 1);
+    second.targetTexture = RenderTexture::create(32, 32);
+    addBox(Vec3(0, 0, -8), unlit(kGreen), 3.0f);
+
+    // The main camera shows the texture on a quad in front of it.
+    auto screenMaterial = unlit(Vec4(1.0f));
+    screenMaterial->texture = second.targetTexture;
+    GameObject& quad = scene.createObject("monitor");
+    quad.transform().setPosition(Vec3(0, 0, 3));
+    quad.transform().setEulerAngles(Vec3(-90, 0, 0)); // the plane's +y normal turned towards the camera
+    quad.addComponent<MeshRenderer>(Mesh::plane(1.0f, 1.0f), screenMaterial);
+
+    Image frame = draw(gl);
+    Image picture = gl.renderer->readTexture(*second.targetTexture);
+    ASSERT_EQ(picture.width, 32);
+    EXPECT_TRUE(near(picture.pixel(16, 16), kGreen)) << show(picture.pixel(16, 16));
+    EXPECT_TRUE(near(picture.pixel(0, 0), Vec4(0, 0, 0, 1))) << show(picture.pixel(0, 0));
+    EXPECT_TRUE(near(frame.pixel(32, 48), kGreen)) << "the quad shows the picture: " << show(frame.pixel(32, 48));
+    EXPECT_TRUE(near(frame.pixel(2, 2), kSky));
+    EXPECT_EQ(gl.renderer->stats().cameras, 2);
+}
+
+TEST_F(RenderGlTest, BloomSpreadsBrightLightBeyondTheObject) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    camera.backgroundColour = Vec4(0, 0, 0, 1);
+    auto glow = unlit(Vec4(1.0f));
+    addBox(Vec3(0, 0, 10), glow, 2.0f);
+    Vec3 edge = camera.worldToScreenPoint(Vec3(1.4f, 0, 9.0f)); // just beside the box
+
+    Image plain = draw(gl);
+    EXPECT_TRUE(near(at(plain, edge), Vec4(0, 0, 0, 1)));
+    BloomEffect& bloom = camera.gameObject().addComponent<BloomEffect>();
+    bloom.threshold = 0.5f;
+    bloom.intensity = 2.0f;
+    bloom.blurSize = 2.0f;
+    bloom.blurIterations = 3;
+    Image bloomed = draw(gl);
+    EXPECT_GT(at(bloomed, edge).r, 0.05f) << "light bleeds past the edge";
+    glow->colour = Vec4(0.4f, 0.4f, 0.4f, 1.0f);
+    Image dim = draw(gl);
+    EXPECT_TRUE(near(at(dim, edge), Vec4(0, 0, 0, 1))) << "below the threshold nothing glows";
+}
+
+TEST_F(RenderGlTest, OpaqueDrawsAreGroupedByMaterialAndCounted) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    addCamera();
+    auto a = unlit(kRed), b = unlit(kGreen);
+    for (int i = 0; i < 10; ++i) addBox(Vec3(i - 5.0f, 0, 20), i % 2 ? a : b, 0.5f);
+    draw(gl);
+    const FrameStats& stats = gl.renderer->stats();
+    EXPECT_EQ(stats.drawCalls, 10);
+    EXPECT_EQ(stats.triangles, 120);
+    EXPECT_EQ(stats.materialSwitches, 1) << "sorted, the two materials switch once";
+    EXPECT_EQ(FrameStats::last().drawCalls, 10);
+}
+
+TEST_F(RenderGlTest, TrailsLinesAndLabelsReachThePicture) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    camera.backgroundColour = Vec4(0, 0, 0, 1);
+    GameObject& line = scene.createObject("line");
+    LineRenderer& lr = line.addComponent<LineRenderer>();
+    lr.setPositions({Vec3(-3, -4, 10), Vec3(3, -4, 10)});
+    lr.setWidth(0.5f);
+    lr.setColour(kRed);
+    GameObject& label = scene.createObject("label");
+    label.transform().setPosition(Vec3(0, 3, 10));
+    TextLabel3D& text = label.addComponent<TextLabel3D>();
+    text.text = "88";
+    text.size = 2.0f;
+    text.colour = kGreen;
+    Image image = draw(gl);
+    EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(Vec3(0, -4, 10))), kRed));
+    int green = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) green += image.pixel(x, y).g > 0.5f;
+    EXPECT_GT(green, 20) << "the label's glyphs are drawn";
+}
+
+} // namespace
