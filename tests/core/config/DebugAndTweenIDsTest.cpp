@@ -71,6 +71,21 @@ TEST_F(DebugGroupTest, LowFrameRateOffRestoresSixtyFramesPerSecond) {
     EXPECT_EQ(engine::Time::targetFrameRate(), 60);
 }
 
+TEST_F(DebugGroupTest, DummyAdsNeedADevelopmentBuildAndForcingThemIsAnnounced) {
+    QuarrixSDKSlim::AdsMediation ads;
+    std::vector<bool> announced;
+    auto token = QuarrixSDKSlim::AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent().subscribe(
+        [&](bool i_Value) { announced.push_back(i_Value); });
+    ads.SetForceUseDummyAdsOnDevice(true);
+    EXPECT_FALSE(ads.UseDummyAdsOnDevice()); // release build
+    engine::Application::setDevelopmentBuild(true);
+    EXPECT_TRUE(ads.UseDummyAdsOnDevice());
+    ads.ToggleForceUseDummyAdsOnDevice();
+    EXPECT_FALSE(ads.UseDummyAdsOnDevice());
+    EXPECT_EQ(announced, (std::vector<bool>{true, false}));
+    QuarrixSDKSlim::AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent().unsubscribe(token);
+}
+
 TEST(TweenIDsTest, ResetExclusionsAreStableAndSkipDefault) {
     using QuarrixSDKSlim::TweenIDsBase;
     const std::vector<int> expected = {-100, -90, 1};
