@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class Graphic;
+class Scene;
+
+// The root of a UI tree.
+//
+// A screen overlay canvas covers the window: its rectangle is the window size divided by the
+// scale factor (from a CanvasScaler on the same object, else setScaleFactor), and it places
+// itself so that world space on it is screen pixels with the origin at the bottom left, y up.
+// A world-space canvas is placed in the 3D scene like any object and is drawn by a camera; it
+// learns where the pointer is through the camera link the camera's owner gives it.
+//
+// Canvases draw in ascending sortingOrder (ties in hierarchy order); the pointer meets them in
+// the opposite order, overlays before world-space canvases. A canvas below another canvas is
+// part of the outer one.
+class Canvas : public Cloneable<Canvas, Behaviour> {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+    // How a world-space canvas meets its camera: a ray through a window pixel, and the window
+    // pixel of a world point.
+    struct CameraLink {
+        std::function<UiRay(Vec2 window)> windowPointToRay;
+        std::function<Vec2(const Vec3& world)> worldToWindowPoint;
+        explicit operator bool() const { return windowPointToRay && worldToWindowPoint; }
+    };
+
+    RenderMode renderMode() const { return m_mode; }
+    void setRenderMode(RenderMode mode) { m_mode = mode; }
+    int sortingOrder() const { return m_sortingOrder; }
+    void setSortingOrder(int order) { m_sortingOrder = order; }
+    const CameraLink& camera() const { return m_camera; }
+    void setCamera(CameraLink link) { m_camera = std::move(link); }
+
+    // Window pixels per canvas unit (overlay); 1 for a world-space canvas without a scaler.
+    float scaleFactor() const;
+    // Used when no CanvasScaler sits on the canvas.
+    void setScaleFactor(float factor) { m_scaleFactor = factor; }
+
+    RectTransform& rectTransform() const { return RectTransform::of(gameObject()); }
+    // False for a canvas nested inside another.
+    bool isRootCanvas() const;
+
+    // Lays out the tree: the overlay's own rectangle from the window, then every active
+    // RectTransform below it, parents before children.
+    void updateLayout();
+    // The pointer's ray; none for a world-space canvas without a camera link.
+    std::optional<UiRay> windowPointToRay(Vec2 window) const;
+    Vec2 worldToWindowPoint(const Vec3& world) const;
+
+    // The topmost live graphic under the pointer that takes raycasts, or null. Later siblings
+    // are on top of earlier ones and children on top of their parent; an opacity group with
+    // blocksRaycasts off hides its subtree.
+    Graphic* raycast(Vec2 window) const;
+    // This frame's triangles, in drawing order.
+    void buildDrawList(UiDrawList& out) const;
+
+    // The live root canvases of a scene in drawing order.
+    static std::vector<Canvas*> inDrawOrder(const Scene& scene);
+
+private:
+    Mat4 outputMatrix(const Transform& t) const;
+
+    RenderMode m_mode = RenderMode::ScreenSpaceOverlay;
+    int m_sortingOrder = 0;
+    float m_scaleFactor = 1.0f;
+    CameraLink m_camera;
+};
+
+} // namespace engine

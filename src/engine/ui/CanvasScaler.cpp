@@ -1,0 +1,16 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <cmath>
+
+namespace engine {
+
+float CanvasScaler::scaleFactorFor(Vec2 windowSize) const {
+    if (m_mode == ScaleMode::ConstantPixelSize) return m_constant;
+    if (m_reference.x <= 0.0f || m_reference.y <= 0.0f || windowSize.x <= 0.0f || windowSize.y <= 0.0f)
+        return 1.0f;
+    float logWidth = std::log2(windowSize.x / m_reference.x);
+    float logHeight = std::log2(windowSize.y / m_reference.y);
+    return std::exp2(lerpUnclamped(logWidth, logHeight, m_match));
+}
+
+} // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/ui/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasWidth = 1024;
+constexpr int kInitialAtlasHeight = 512;
+constexpr int kPadding = 1; // keeps bilinear sampling from bleeding between neighbours
+} // namespace
+
+std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
+    std::shared_ptr<Font> font(new Font());
+    if (FT_Init_FreeType(&font->m_library) != 0) {
+        font->m_library = nullptr;
+        Log::warning("Font: FreeType could not start");
+        return nullptr;
+    }
+    if (FT_New_Face(font->m_library, file.c_str(), 0, &font->m_face) != 0) {
+        font->m_face = nullptr;
+        Log::warning("Font: cannot read " + file.string());
+        return nullptr;
+    }
+    font->m_family = font->m_face->family_name ? font->m_face->family_name : "";
+    font->m_atlas = std::make_shared<Bitmap>(kAtlasWidth, kInitialAtlasHeight);
+    // White everywhere; glyph coverage goes into alpha so text takes the vertex colour.
+    for (std::size_t i = 0; i < font->m_atlas->rgba.size(); i += 4)
+        std::memset(&font->m_atlas->rgba[i], 255, 3);
+    font->m_atlas->version = 1;
+    return font;
+}
+
+const std::shared_ptr<Font>& Font::defaultRegular() {
+    static const std::shared_ptr<Font> font = load(kDefaultPath);
+    return font;
+}
+
+const std::shared_ptr<Font>& Font::defaultBold() {
+    static const std::shared_ptr<Font> font = load(kDefaultBoldPath);
+    return font;
+}
+
+Font::~Font() {
+    if (m_face) FT_Done_Face(m_face);
+    if (m_library) FT_Done_FreeType(m_library);
+}
+
+void Font::selectSize(int pixelSize) {
+    if (pixelSize == m_currentSize) return;
+    FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixelSize));
+    m_currentSize = pixelSize;
+}
+
+FontMetrics Font::metrics(int pixelSize) {
+    pixelSize = std::max(1, pixelSize);
+    auto it = m_metrics.find(pixelSize);
+    if (it != m_metrics.end()) return it->second;
+    selectSize(pixelSize);
+    const FT_Size_Metrics& m = m_face->size->metrics;
+    FontMetrics out{float(m.ascender) / 64.0f, float(m.descender) / 64.0f, float(m.height) / 64.0f};
+    m_metrics.emplace(pixelSize, out);
+    return out;
+}
+
+void Font::growAtlas() {
+    Bitmap& a = *m_atlas;
+    int oldHeight = a.height;
+    a.height *= 2;
+    a.rgba.resize(std::size_t(a.width) * std::size_t(a.height) * 4);
+    for (std::size_t i = std::size_t(a.width) * std::size_t(oldHeight) * 4; i < a.rgba.size(); i += 4) {
+        std::memset(&a.rgba[i], 255, 3);
+        a.rgba[i + 3] = 0;
+    }
+    // uv rectangles are fractions of the height: rescale the glyphs already placed.
+    for (auto& [key, g] : m_glyphs) {
+        g.uv.position.y *= float(oldHeight) / float(a.height);
+        g.uv.size.y *= float(oldHeight) / float(a.height);
+    }
+}
+
+Rect Font::place(int width, int height) {
+    if (m_penX + width + kPadding > m_atlas->width) {
+        m_penX = kPadding;
+        m_penY += m_rowHeight + kPadding;
+        m_rowHeight = 0;
+    }
+    while (m_penY + height + kPadding > m_atlas->height) growAtlas();
+    Rect pixels{Vec2(float(m_penX), float(m_penY)), Vec2(float(width), float(height))};
+    m_penX += width + kPadding;
+    m_rowHeight = std::max(m_rowHeight, height);
+    return pixels;
+}
+
+const Glyph& Font::glyph(char32_t codepoint, int pixelSize) {
+    pixelSize = std::max(1, pixelSize);
+    auto key = std::make_pair(codepoint, pixelSize);
+    auto it = m_glyphs.find(key);
+    if (it != m_glyphs.end()) return it->second;
+
+    Glyph g;
+    selectSize(pixelSize);
+    if (FT_Load_Char(m_face, FT_ULong(codepoint), FT_LOAD_RENDER) == 0) {
+        FT_GlyphSlot slot = m_face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.advance = float(slot->advance.x) / 64.0f;
+        g.bearing = Vec2(float(slot->bitmap_left), float(slot->bitmap_top));
+        g.size = Vec2(float(bm.width), float(bm.rows));
+        if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            Rect px = place(int(bm.width), int(bm.rows));
+            for (unsigned y = 0; y < bm.rows; ++y)
+                for (unsigned x = 0; x < bm.width; ++x)
+                    m_atlas->pixel(int(px.position.x) + int(x), int(px.position.y) + int(y))[3] =
+                        bm.buffer[std::ptrdiff_t(y) * bm.pitch + std::ptrdiff_t(x)];
+            ++m_atlas->version;
+            g.uv = Rect{px.position / Vec2(float(m_atlas->width), float(m_atlas->height)),
+                        px.size / Vec2(float(m_atlas->width), float(m_atlas->height))};
+        } else {
+            g.size = Vec2(0.0f);
+        }
+    }
+    return m_glyphs.emplace(key, g).first->second;
+}
+
+float Font::kerning(char32_t left, char32_t right, int pixelSize) {
+    if (!FT_HAS_KERNING(m_face)) return 0.0f;
+    selectSize(std::max(1, pixelSize));
+    FT_Vector v{};
+    FT_Get_Kerning(m_face, FT_Get_Char_Index(m_face, FT_ULong(left)), FT_Get_Char_Index(m_face, FT_ULong(right)),
+                   FT_KERNING_DEFAULT, &v);
+    return float(v.x) / 64.0f;
+}
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/ui/Bitmap.h"
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace engine {
+
+// One rasterised glyph at one pixel size. Metrics in pixels; bearing.y is the distance from
+// the baseline up to the bitmap's top row.
+struct Glyph {
+    Rect uv;                // where it sits in the atlas (uv (0,0) top left)
+    Vec2 size{0.0f};        // bitmap size
+    Vec2 bearing{0.0f};     // left side, top
+    float advance = 0.0f;   // pen movement
+};
+
+// Vertical metrics at one pixel size, in pixels; descender is negative.
+struct FontMetrics {
+    float ascender = 0.0f;
+    float descender = 0.0f;
+    float lineHeight = 0.0f;
+};
+
+// A FreeType face with a glyph atlas. Glyphs are rasterised on first use at the pixel size
+// asked for and packed into the atlas row by row, so the same text always gives the same atlas.
+class Font {
+public:
+    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    // Null (with a notice in the log) when the file cannot be read as a font.
+    static std::shared_ptr<Font> load(const std::filesystem::path& file);
+    // DejaVu Sans and DejaVu Sans Bold, loaded once.
+    static const std::shared_ptr<Font>& defaultRegular();
+    static const std::shared_ptr<Font>& defaultBold();
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& familyName() const { return m_family; }
+    FontMetrics metrics(int pixelSize);
+    const Glyph& glyph(char32_t codepoint, int pixelSize);
+    float kerning(char32_t left, char32_t right, int pixelSize);
+    const std::shared_ptr<Bitmap>& atlas() const { return m_atlas; }
+
+private:
+    Font() = default;
+    void selectSize(int pixelSize);
+    Rect place(int width, int height);
+    void growAtlas();
+
+    FT_LibraryRec_* m_library = nullptr;
+    FT_FaceRec_* m_face = nullptr;
+    std::string m_family;
+    int m_currentSize = 0;
+    std::map<std::pair<char32_t, int>, Glyph> m_glyphs;
+    std::map<int, FontMetrics> m_metrics;
+    std::shared_ptr<Bitmap> m_atlas;
+    int m_penX = 1, m_penY = 1, m_rowHeight = 0; // shelf packing cursor
+};
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <span>
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+// Turns a graphic's shapes, given in its local space (canvas units, y up), into draw-list
+// triangles: positions through the element's matrix, colours times the opacity groups' alpha.
+class UiMeshBuilder {
+public:
+    UiMeshBuilder(UiDrawList& list, const Mat4& localToOutput, float alpha)
+        : m_list(list), m_matrix(localToOutput), m_alpha(alpha) {}
+
+    float alpha() const { return m_alpha; }
+    // A polygon with one uv per corner, triangulated as a fan from its first corner.
+    void fan(const UiTexture& texture, std::span<const Vec2> local, std::span<const Vec2> uv, Color color);
+    // A rectangle with a uv rectangle (uv (0,0) is the texture's top left; local y goes up).
+    void quad(const UiTexture& texture, const Rect& local, const Rect& uv, Color color);
+
+private:
+    UiDrawList& m_list;
+    Mat4 m_matrix;
+    float m_alpha;
+    std::vector<UiVertex> m_scratch;
+};
+
+// A visible UI element: colour, a tint the controls use for their state colours, and whether
+// the pointer can hit it. Subclasses describe their shapes in populate().
+class Graphic : public Behaviour {
+public:
+    Color color() const { return m_color; }
+    void setColor(Color c) { m_color = c; }
+    float alpha() const { return m_color.a; }
+    void setAlpha(float a) { m_color.a = a; }
+    // Multiplies the colour; buttons set it for their normal, highlighted, pressed and disabled looks.
+    Color tint() const { return m_tint; }
+    void setTint(Color t) { m_tint = t; }
+    bool raycastTarget() const { return m_raycastTarget; }
+    void setRaycastTarget(bool v) { m_raycastTarget = v; }
+
+    RectTransform& rectTransform() const { return RectTransform::of(gameObject()); }
+    Color drawColor() const { return m_color * m_tint; }
+
+    // Whether a point in local space hits the element; its rectangle by default.
+    virtual bool hitTest(Vec2 local) const { return rectTransform().rect().contains(local); }
+    // Emits the element's triangles for this frame.
+    virtual void populate(UiMeshBuilder& builder) = 0;
+
+private:
+    Color m_color{1.0f};
+    Color m_tint{1.0f};
+    bool m_raycastTarget = true;
+};
+
+} // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+
+// A ray in world space; UI hit tests cast one from the pointer through the canvas.
+struct UiRay {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// The rectangle of a UI element, placed inside its parent's rectangle.
+//
+// The anchors (0..1 of the parent's size) fix a reference point or stretch area in the parent;
+// the element's pivot sits at anchoredPosition from the point between the anchors that the
+// pivot selects; its size is the anchors' span plus sizeDelta. Units are canvas units with y up.
+//
+// The element stays an ordinary object of the hierarchy: layout writes the pivot's place into
+// the Transform's local x and y, and rotation and scale are the Transform's own. A Transform moved
+// by other code (a position tween) is adopted back into anchoredPosition. Re-parent UI objects
+// with Transform::setParent(parent, false).
+class RectTransform : public Cloneable<RectTransform, Component> {
+public:
+    // The object's RectTransform, added when it has none.
+    static RectTransform& of(GameObject& object);
+
+    Vec2 anchorMin() const { return m_anchorMin; }
+    Vec2 anchorMax() const { return m_anchorMax; }
+    Vec2 pivot() const { return m_pivot; }
+    Vec2 anchoredPosition() const;
+    Vec2 sizeDelta() const { return m_sizeDelta; }
+    void setAnchorMin(Vec2 v);
+    void setAnchorMax(Vec2 v);
+    void setAnchors(Vec2 min, Vec2 max);
+    void setPivot(Vec2 v);
+    void setAnchoredPosition(Vec2 v);
+    void setSizeDelta(Vec2 v);
+    // Anchors and pivot together, e.g. (0.5, 0.5) for a centred element, (0, 1) for the top left.
+    void setAnchorsAndPivot(Vec2 anchorAndPivot);
+    // Stretches to fill the parent with the given insets (left, bottom) and (right, top).
+    void stretch(Vec2 insetMin = Vec2(0.0f), Vec2 insetMax = Vec2(0.0f));
+
+    // The element's rectangle in its own local space; the pivot is at the origin.
+    Rect rect() const;
+    Vec2 size() const { return rect().size; }
+    // The parent's RectTransform through the hierarchy, null at the root.
+    RectTransform* parentRect() const;
+    // The outermost canvas this element belongs to; null when it is on none.
+    Canvas* canvas() const;
+
+    // Corners in world space: bottom left, top left, top right, bottom right.
+    std::array<Vec3, 4> worldCorners() const;
+    // Corners as window pixels (origin top left), in the same order.
+    std::array<Vec2, 4> windowCorners() const;
+    // Bounds of the window corners.
+    Rect windowRect() const;
+    // Where a ray crosses the element's plane, in its local space; false when parallel.
+    bool rayToLocal(const UiRay& ray, Vec2& local) const;
+    // A window pixel in the element's local space, through its canvas; false when off-plane.
+    bool windowPointToLocal(Vec2 window, Vec2& local) const;
+    bool containsWindowPoint(Vec2 window) const;
+
+    // Writes the pivot's place into the Transform; the canvas runs this top-down each frame.
+    void applyLayout();
+
+private:
+    Vec2 anchorReference(const Rect& parent) const;
+
+    Vec2 m_anchorMin{0.5f};
+    Vec2 m_anchorMax{0.5f};
+    Vec2 m_pivot{0.5f};
+    Vec2 m_anchoredPosition{0.0f};
+    Vec2 m_sizeDelta{100.0f};
+    Vec2 m_written{0.0f}; // the local x, y layout last wrote
+    bool m_hasWritten = false;
+};
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+// A text label inside its rectangle: font size, colour, one of nine alignments, wrapping at
+// the rectangle's width (or overflowing it), the rich-text subset of RichText, and an optional
+// best fit that shrinks the size (down to bestFitMinSize) until the text fits the rectangle.
+class Text : public Cloneable<Text, Graphic> {
+public:
+    Text();
+
+    const std::string& text() const { return m_text; }
+    void setText(std::string text) { m_text = std::move(text); }
+    float fontSize() const { return m_settings.fontSize; }
+    void setFontSize(float size) { m_settings.fontSize = size; }
+    TextAnchor alignment() const { return m_settings.alignment; }
+    void setAlignment(TextAnchor a) { m_settings.alignment = a; }
+    bool wrap() const { return m_settings.wrap; }
+    void setWrap(bool v) { m_settings.wrap = v; }
+    bool richText() const { return m_settings.richText; }
+    void setRichText(bool v) { m_settings.richText = v; }
+    float lineSpacing() const { return m_settings.lineSpacing; }
+    void setLineSpacing(float v) { m_settings.lineSpacing = v; }
+    bool bestFit() const { return m_bestFit; }
+    void setBestFit(bool v, float minSize = 10.0f) {
+        m_bestFit = v;
+        m_bestFitMin = minSize;
+    }
+    void setFont(std::shared_ptr<Font> regular, std::shared_ptr<Font> bold = nullptr);
+
+    // The size the text needs on one line per '\n', in canvas units.
+    float preferredWidth() const;
+    // The height the text needs when wrapped at the rectangle's width.
+    float preferredHeight() const;
+    // This frame's layout, in the rectangle's space (origin at the rectangle's bottom left).
+    LaidOutText layout() const;
+
+    void populate(UiMeshBuilder& builder) override;
+
+private:
+    TextSettings settingsNow() const;
+
+    std::string m_text;
+    TextSettings m_settings;
+    bool m_bestFit = false;
+    float m_bestFitMin = 10.0f;
+};
+
+} // namespace engine

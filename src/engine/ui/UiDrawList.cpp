@@ -1,0 +1,48 @@
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace engine {
+
+void UiDrawList::clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+}
+
+void UiDrawList::beginTriangles(const UiTexture& texture) {
+    int height = texture.bitmap ? texture.bitmap->height : 0;
+    if (batches.empty() || !(batches.back().texture == texture) || batches.back().bitmapHeight != height)
+        batches.push_back(UiBatch{texture, std::uint32_t(indices.size()), 0, height});
+}
+
+void UiDrawList::addFan(const UiTexture& texture, std::span<const UiVertex> corners) {
+    if (corners.size() < 3) return;
+    beginTriangles(texture);
+    auto base = std::uint32_t(vertices.size());
+    vertices.insert(vertices.end(), corners.begin(), corners.end());
+    for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) {
+        indices.push_back(base);
+        indices.push_back(base + i);
+        indices.push_back(base + i + 1);
+    }
+    batches.back().indexCount = std::uint32_t(indices.size()) - batches.back().firstIndex;
+}
+
+void UiDrawList::rescaleGrownBitmaps() {
+    for (UiBatch& b : batches) {
+        if (!b.texture.bitmap || b.texture.bitmap->height == b.bitmapHeight || b.bitmapHeight == 0) continue;
+        float scale = float(b.bitmapHeight) / float(b.texture.bitmap->height);
+        // A batch's vertices are the ones its indices name; they are never shared between batches.
+        std::uint32_t lo = UINT32_MAX, hi = 0;
+        for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+            lo = std::min(lo, indices[i]);
+            hi = std::max(hi, indices[i]);
+        }
+        for (std::uint32_t v = lo; v <= hi && b.indexCount > 0; ++v) vertices[v].uv.y *= scale;
+        b.bitmapHeight = b.texture.bitmap->height;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/ui/Bitmap.h"
+
+namespace engine {
+
+// One corner of a UI triangle. On a screen canvas the position is in window pixels (origin top
+// left, z 0); on a world-space canvas it is a world position for the camera to project.
+struct UiVertex {
+    Vec3 position{0.0f};
+    Vec2 uv{0.0f};
+    Color color{1.0f};
+};
+
+// A run of indexed triangles sharing one texture.
+struct UiBatch {
+    UiTexture texture;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    int bitmapHeight = 0; // the bitmap's height when its uvs were taken
+};
+
+// What one canvas draws this frame: triangles in drawing order, grouped into batches wherever
+// consecutive triangles use the same texture. Colours carry the opacity groups' alpha.
+class UiDrawList {
+public:
+    enum class Space { Window, World };
+
+    Space space = Space::Window;
+    int sortingOrder = 0;
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<UiBatch> batches;
+
+    void clear();
+    // A polygon given in order, triangulated as a fan from its first corner (convex shapes, or
+    // shapes star-shaped around that corner).
+    void addFan(const UiTexture& texture, std::span<const UiVertex> corners);
+    std::size_t triangleCount() const { return indices.size() / 3; }
+    // A glyph atlas may have grown taller since earlier triangles took their uvs from it;
+    // rescale those uvs to its present height.
+    void rescaleGrownBitmaps();
+
+private:
+    void beginTriangles(const UiTexture& texture);
+};
+
+} // namespace engine
