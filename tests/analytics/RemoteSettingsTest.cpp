@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,19 @@ TEST_F(RemoteSettingsTest, FreshInstallStoresTheMarkerAndReadsEveryCodedDefault)
     EXPECT_TRUE(manager.FirebaseRemoteConfig.IsAdsEnabled.Value());
     EXPECT_FALSE(manager.FirebaseRemoteConfig.IsInterstitialEnabled.Value());
     EXPECT_FALSE(PlayerPrefs::hasKey("MaxContinueAmount")); // defaults are read, not written
+}
+
+TEST_F(RemoteSettingsTest, FreshDataDirectoryHoldsTheMarkerOnDiskAfterOneRun) {
+    const auto file = std::filesystem::path(GLIDEPATH_TEST_BINARY_DIR) / "remote_settings_prefs.sqlite";
+    std::filesystem::remove(file);
+    PlayerPrefs::open(file);
+    Run();
+    m_Scene.reset();
+    PlayerPrefs::close();
+    PlayerPrefs::open(file);
+    EXPECT_EQ(PlayerPrefs::getString("FlushDeviceConfig", "-1"), "1");
+    PlayerPrefs::close();
+    std::filesystem::remove(file);
 }
 
 TEST_F(RemoteSettingsTest, StoredValuesSurviveRestartsUntilABuildWithAnotherMarker) {
