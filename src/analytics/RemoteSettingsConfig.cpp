@@ -9,15 +9,23 @@ using engine::PlayerPrefs;
 bool FirebaseRemoteConfigBase::FirebaseBoolValue::Value() const {
     return PlayerPrefs::getInt(Key, m_DefaultValue ? 1 : 0) == 1;
 }
-void FirebaseRemoteConfigBase::FirebaseBoolValue::Value(bool i_Value) { PlayerPrefs::setInt(Key, i_Value ? 1 : 0); }
+void FirebaseRemoteConfigBase::FirebaseBoolValue::Value(bool i_Value) {
+    PlayerPrefs::setInt(Key, i_Value ? 1 : 0);
+}
 
-int FirebaseRemoteConfigBase::FirebaseIntValue::Value() const { return PlayerPrefs::getInt(Key, m_DefaultValue); }
-void FirebaseRemoteConfigBase::FirebaseIntValue::Value(int i_Value) { PlayerPrefs::setInt(Key, i_Value); }
+int FirebaseRemoteConfigBase::FirebaseIntValue::Value() const {
+    return PlayerPrefs::getInt(Key, m_DefaultValue);
+}
+void FirebaseRemoteConfigBase::FirebaseIntValue::Value(int i_Value) {
+    PlayerPrefs::setInt(Key, i_Value);
+}
 
 float FirebaseRemoteConfigBase::FirebaseFloatValue::Value() const {
     return PlayerPrefs::getFloat(Key, m_DefaultValue);
 }
-void FirebaseRemoteConfigBase::FirebaseFloatValue::Value(float i_Value) { PlayerPrefs::setFloat(Key, i_Value); }
+void FirebaseRemoteConfigBase::FirebaseFloatValue::Value(float i_Value) {
+    PlayerPrefs::setFloat(Key, i_Value);
+}
 
 std::string FirebaseRemoteConfigBase::FirebaseStringValue::Value() const {
     return PlayerPrefs::getString(Key, m_DefaultValue);
@@ -53,7 +61,8 @@ void FirebaseRemoteConfigBase::SetDefaults() {
 void FirebaseRemoteConfigBase::flushIfNeeded() {
     if (PlayerPrefs::getString(k_FlushDeviceConfigKey, "-1") == FlushDeviceConfig) return;
     // The values go before the marker is written, so a run stopped half-way flushes again next time.
-    for (const auto& [key, value] : ConfigDefaults) PlayerPrefs::deleteKey(key);
+    for (const auto& [key, value] : ConfigDefaults)
+        PlayerPrefs::deleteKey(key);
     PlayerPrefs::setString(k_FlushDeviceConfigKey, FlushDeviceConfig);
     ConfigDefaults.clear();
     SetDefaults();

@@ -87,7 +87,9 @@ class FirebaseRemoteConfigBase {
     void SetTestMode() { FetchTimeSpanHours = 0; }
 
     // Either cool-down makes interstitials time based.
-    bool IsInterstitialTimeBased() const { return RewardVideoCoolDown.Value() > 0 || InterstitialCoolDown.Value() > 0; }
+    bool IsInterstitialTimeBased() const {
+        return RewardVideoCoolDown.Value() > 0 || InterstitialCoolDown.Value() > 0;
+    }
     bool IsInterstitialOrRewardVideoDisabled() const {
         return RewardVideoCoolDown.Value() <= 0 || InterstitialCoolDown.Value() <= 0;
     }

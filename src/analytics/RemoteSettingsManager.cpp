@@ -23,7 +23,8 @@ void RemoteSettingsManager::OnFirebaseInitialized() {
         // The service may answer after this manager is gone.
         if (self) self->onFirebaseRemotConfigUpdatedCompletion(i_IsUpdated);
     });
-    invoke(k_TimeoutInvokeName, FirebaseRemoteConfigTimeout, [this] { onFirebaseRemotConfigUpdatedCompletionDelayed(); });
+    invoke(k_TimeoutInvokeName, FirebaseRemoteConfigTimeout,
+           [this] { onFirebaseRemotConfigUpdatedCompletionDelayed(); });
 }
 
 void RemoteSettingsManager::onFirebaseRemotConfigUpdatedCompletion(bool i_IsUpdated) {
@@ -37,6 +38,8 @@ void RemoteSettingsManager::onFirebaseRemotConfigUpdatedCompletionDelayed() {
     onFirebaseRemotConfigUpdatedCompletion(false);
 }
 
-void RemoteSettingsManager::ClearAll() { engine::PlayerPrefs::deleteAll(); }
+void RemoteSettingsManager::ClearAll() {
+    engine::PlayerPrefs::deleteAll();
+}
 
 } // namespace QuarrixSDKSlim

@@ -10,9 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+using engine::PlayerPrefs;
 using QuarrixSDKSlim::FirebaseRemoteConfigBase;
 using QuarrixSDKSlim::RemoteSettingsManager;
-using engine::PlayerPrefs;
 
 namespace {
 
@@ -35,7 +35,8 @@ class RemoteSettingsTest : public ::testing::Test {
         return manager;
     }
     void Frames(double i_Seconds) {
-        for (double t = 0; t < i_Seconds - 1e-9; t += 0.1) m_Scene->frame(0.1);
+        for (double t = 0; t < i_Seconds - 1e-9; t += 0.1)
+            m_Scene->frame(0.1);
     }
 
     std::unique_ptr<engine::Scene> m_Scene;
@@ -130,12 +131,14 @@ TEST_F(RemoteSettingsTest, InterstitialTimeBasedFollowsTheCoolDowns) {
         int rewardVideoCoolDown, interstitialCoolDown;
         bool timeBased, disabled;
     };
-    const Case cases[] = {{0, 0, false, true}, {30, 0, true, true}, {0, 45, true, true}, {30, 45, true, false}};
+    const Case cases[] = {
+        {0, 0, false, true}, {30, 0, true, true}, {0, 45, true, true}, {30, 45, true, false}};
     FirebaseRemoteConfigBase set;
     for (const Case& c : cases) {
         set.RewardVideoCoolDown.Value(c.rewardVideoCoolDown);
         set.InterstitialCoolDown.Value(c.interstitialCoolDown);
-        EXPECT_EQ(set.IsInterstitialTimeBased(), c.timeBased) << c.rewardVideoCoolDown << "/" << c.interstitialCoolDown;
+        EXPECT_EQ(set.IsInterstitialTimeBased(), c.timeBased)
+            << c.rewardVideoCoolDown << "/" << c.interstitialCoolDown;
         EXPECT_EQ(set.IsInterstitialOrRewardVideoDisabled(), c.disabled);
     }
 }

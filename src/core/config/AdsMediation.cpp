@@ -5,7 +5,8 @@
 
 namespace QuarrixSDKSlim {
 
-AdsMediation::UseDummyAdsOnDeviceFromTestSuiteChange& AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent() {
+AdsMediation::UseDummyAdsOnDeviceFromTestSuiteChange&
+AdsMediation::OnUseDummyAdsOnDeviceFromTestSuiteChangeEvent() {
     // Holds one empty handler from the start, so a raise never meets an empty list.
     static UseDummyAdsOnDeviceFromTestSuiteChange event;
     static const bool seeded = (event.subscribe([](bool) {}), true);

@@ -5,7 +5,8 @@
 namespace QuarrixSDKSlim {
 
 AnimationCurve::AnimationCurve(std::vector<Key> i_Keys) : m_Keys(std::move(i_Keys)) {
-    std::stable_sort(m_Keys.begin(), m_Keys.end(), [](const Key& a, const Key& b) { return a.Time < b.Time; });
+    std::stable_sort(m_Keys.begin(), m_Keys.end(),
+                     [](const Key& a, const Key& b) { return a.Time < b.Time; });
 }
 
 float AnimationCurve::Evaluate(float i_Time) const {

@@ -19,9 +19,10 @@ constexpr std::array<std::pair<std::string_view, ReceiveAnimData::eShowMode>, 4>
     {"Both", ReceiveAnimData::eShowMode::Both},
     {"None", ReceiveAnimData::eShowMode::None},
 }};
-constexpr std::array<std::pair<std::string_view, EarnMessageAnimData::eAnimMode>, 1> k_EarnMessageModeNames = {{
-    {"SimpleText", EarnMessageAnimData::eAnimMode::SimpleText},
-}};
+constexpr std::array<std::pair<std::string_view, EarnMessageAnimData::eAnimMode>, 1> k_EarnMessageModeNames =
+    {{
+        {"SimpleText", EarnMessageAnimData::eAnimMode::SimpleText},
+    }};
 
 void readSendBase(ConfigReader& r, SendAnimData::BaseAnimData& d) {
     r.Read("IsSpecificAmount", d.IsSpecificAmount);
@@ -124,7 +125,8 @@ template <class K, class V> const V& withDefault(const std::map<K, V>& i_Map, K 
     auto it = i_Map.find(i_Kind);
     if (it != i_Map.end()) return it->second;
     it = i_Map.find(K::Default);
-    if (it == i_Map.end()) throw std::out_of_range(std::string("AnimationData: no Default entry in ") + i_What);
+    if (it == i_Map.end())
+        throw std::out_of_range(std::string("AnimationData: no Default entry in ") + i_What);
     return it->second;
 }
 
@@ -154,7 +156,8 @@ void ReadFields(ConfigReader& r, AnimationData& d) {
         h.Read("HapticsCooldown", d.Haptics.HapticsCooldown);
     });
     // Every lookup falls back to Default, so an asset without one is broken from the start.
-    if (d.SendAnim.count(eCollectableSendAnimType::Default) == 0) r.Json().fail("SendAnim needs a Default entry");
+    if (d.SendAnim.count(eCollectableSendAnimType::Default) == 0)
+        r.Json().fail("SendAnim needs a Default entry");
     if (d.ReceiveAnim.count(eCollectableReceiveAnimType::Default) == 0)
         r.Json().fail("ReceiveAnim needs a Default entry");
     if (d.EarnMessageAnim.count(eCollectableEarnMessageAnimType::Default) == 0)

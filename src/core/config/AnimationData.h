@@ -13,12 +13,17 @@
 
 namespace QuarrixSDKSlim {
 
-enum class eCollectableSendAnimType { Default = 0, Level_Complete_Claim = 1, Level_Complete_No_Thanks = 2, Single = 3 };
+enum class eCollectableSendAnimType {
+    Default = 0,
+    Level_Complete_Claim = 1,
+    Level_Complete_No_Thanks = 2,
+    Single = 3
+};
 enum class eCollectableReceiveAnimType { Default = 0 };
 enum class eCollectableEarnMessageAnimType { Default = 0 };
 
-inline constexpr std::array<std::pair<std::string_view, eCollectableSendAnimType>, 4> k_CollectableSendAnimTypeNames =
-    {{
+inline constexpr std::array<std::pair<std::string_view, eCollectableSendAnimType>, 4>
+    k_CollectableSendAnimTypeNames = {{
         {"Default", eCollectableSendAnimType::Default},
         {"Level_Complete_Claim", eCollectableSendAnimType::Level_Complete_Claim},
         {"Level_Complete_No_Thanks", eCollectableSendAnimType::Level_Complete_No_Thanks},

@@ -23,7 +23,8 @@ inline constexpr std::array<std::pair<std::string_view, eCameraZoomType>, 3> k_C
 
 struct CameraZoomData {
     CameraZoomData() = default;
-    CameraZoomData(float i_Sensitivity, engine::Vec2 i_Limits) : Sensitivity(i_Sensitivity), Limits(i_Limits) {}
+    CameraZoomData(float i_Sensitivity, engine::Vec2 i_Limits)
+        : Sensitivity(i_Sensitivity), Limits(i_Limits) {}
 
     float Sensitivity = 0.0f;
     engine::Vec2 Limits{0.0f, 0.0f}; // lower, upper

@@ -65,7 +65,8 @@ void ConfigReader::Read(std::string_view i_Key, std::pair<int, int>& o_Field) {
     o_Field = {v[0], v[1]};
 }
 
-void ConfigReader::ReadObject(std::string_view i_Key, const std::function<void(ConfigReader&)>& i_ReadFields) {
+void ConfigReader::ReadObject(std::string_view i_Key,
+                              const std::function<void(ConfigReader&)>& i_ReadFields) {
     if (!Take(i_Key)) return;
     ConfigReader nested(m_Json.at(std::string(i_Key)));
     i_ReadFields(nested);

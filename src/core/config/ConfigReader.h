@@ -34,7 +34,8 @@ class ConfigReader {
 
     // An enumeration written by its enumerator's name, e.g. "MediumImpact".
     template <class E, std::size_t N>
-    void ReadEnum(std::string_view i_Key, E& o_Field, const std::array<std::pair<std::string_view, E>, N>& i_Names) {
+    void ReadEnum(std::string_view i_Key, E& o_Field,
+                  const std::array<std::pair<std::string_view, E>, N>& i_Names) {
         if (!Take(i_Key)) return;
         engine::JsonReader value = m_Json.at(std::string(i_Key));
         const std::string name = value.as<std::string>();
@@ -81,7 +82,6 @@ class ConfigReader {
     const engine::JsonReader& Json() const { return m_Json; }
 
   private:
-
     engine::JsonReader m_Json;
     std::vector<std::string> m_Known;
 };

@@ -26,10 +26,11 @@ inline constexpr std::array<std::pair<std::string_view, eCoinSenderType>, 4> k_C
 
 enum class eEarnObjectSpawnMode { Linear = 0, Burst = 1 };
 
-inline constexpr std::array<std::pair<std::string_view, eEarnObjectSpawnMode>, 2> k_EarnObjectSpawnModeNames = {{
-    {"Linear", eEarnObjectSpawnMode::Linear},
-    {"Burst", eEarnObjectSpawnMode::Burst},
-}};
+inline constexpr std::array<std::pair<std::string_view, eEarnObjectSpawnMode>, 2> k_EarnObjectSpawnModeNames =
+    {{
+        {"Linear", eEarnObjectSpawnMode::Linear},
+        {"Burst", eEarnObjectSpawnMode::Burst},
+    }};
 
 // How the legacy coin sender launches its coins.
 struct EarnObjectUIAnimData {

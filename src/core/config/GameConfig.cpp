@@ -41,17 +41,19 @@ void readHUD(ConfigReader& r, HUDVariablesEditor& g) {
         e.ReadEnum("ReceivedHaptics", g.EarnObject.ReceivedHaptics, k_HapticTypeNames);
         e.ReadEnum("EarningCompleteHaptics", g.EarnObject.EarningCompleteHaptics, k_HapticTypeNames);
         e.Read("HapticsCooldown", g.EarnObject.HapticsCooldown);
-        e.ReadMap("EarnObjectUIAnimData", g.EarnObject.EarnObjectUIAnimData, QuarrixSDKSlim::k_CoinSenderTypeNames,
+        e.ReadMap("EarnObjectUIAnimData", g.EarnObject.EarnObjectUIAnimData,
+                  QuarrixSDKSlim::k_CoinSenderTypeNames,
                   [](ConfigReader& d, QuarrixSDKSlim::EarnObjectUIAnimData& v, auto) { ReadFields(d, v); });
     });
-    r.ReadMap("CollectableData", g.CollectableData, QuarrixSDKSlim::k_CollectableTypeNames,
-              [](ConfigReader& e, QuarrixSDKSlim::CollectableData& data, QuarrixSDKSlim::eCollectableType type) {
-                  e.Read("InitialValue", data.InitialValue);
-                  e.Read("CollectableSprite", data.CollectableSprite);
-                  e.Read("ParticlesMaterial", data.ParticlesMaterial);
-                  e.Read("ParticlesSize", data.ParticlesSize);
-                  data.Type = type; // the key decides the kind, as the editor does
-              });
+    r.ReadMap(
+        "CollectableData", g.CollectableData, QuarrixSDKSlim::k_CollectableTypeNames,
+        [](ConfigReader& e, QuarrixSDKSlim::CollectableData& data, QuarrixSDKSlim::eCollectableType type) {
+            e.Read("InitialValue", data.InitialValue);
+            e.Read("CollectableSprite", data.CollectableSprite);
+            e.Read("ParticlesMaterial", data.ParticlesMaterial);
+            e.Read("ParticlesSize", data.ParticlesSize);
+            data.Type = type; // the key decides the kind, as the editor does
+        });
     r.ReadObject("AnimationData", [&](ConfigReader& a) {
         // A separate asset the group refers to: read over a copy, so other holders keep theirs.
         auto data = g.AnimationData ? std::make_shared<QuarrixSDKSlim::AnimationData>(*g.AnimationData)
@@ -170,7 +172,8 @@ void readConfig(ConfigReader& r, GameConfig& c) {
     r.Read("ATTPrivacyPolicy", c.ATTPrivacyPolicy);
     r.Read("MAXControlsLocalizations", c.MAXControlsLocalizations);
     r.ReadObject("AdsMediation", [&](ConfigReader& g) { ReadFields(g, c.AdsMediation); });
-    r.ReadObject("ResolutionsData", [&](ConfigReader& g) { g.Read("Resolutions", c.ResolutionsData.Resolutions); });
+    r.ReadObject("ResolutionsData",
+                 [&](ConfigReader& g) { g.Read("Resolutions", c.ResolutionsData.Resolutions); });
     r.ReadObject("Debug", [&](ConfigReader& g) { ReadFields(g, c.Debug); });
     r.ReadObject("Input", [&](ConfigReader& g) { readInput(g, c.Input); });
     r.ReadObject("GamePlay", [&](ConfigReader& g) { readGamePlay(g, c.GamePlay); });

@@ -34,7 +34,6 @@ namespace QuarrixSDKSlim {
 // The SDK's part of the tuning asset.
 class GameConfigBase : public SingletonAsset<glidepath::GameConfig> {
   public:
-
     bool IsIOSATT = false; // not read on this platform
     std::string ATTPrivacyPolicy = "https://example.com/privacy";
     bool MAXControlsLocalizations = false;

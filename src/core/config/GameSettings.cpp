@@ -48,7 +48,8 @@ void readSettings(ConfigReader& r, GameSettings& s) {
         g.ReadEnum("RateUsPopupMode", s.RateUs.RateUsPopupMode, k_PopupModeNames);
         g.Read("RateUsLevels", s.RateUs.RateUsLevels);
     });
-    r.ReadObject("Shortcuts", [&](ConfigReader& g) { g.Read("IsShortcutsEnabled", s.Shortcuts.IsShortcutsEnabled); });
+    r.ReadObject("Shortcuts",
+                 [&](ConfigReader& g) { g.Read("IsShortcutsEnabled", s.Shortcuts.IsShortcutsEnabled); });
     r.ReadObject("Sync", none);
     r.ReadObject("VersionsDiff", none);
 }

@@ -90,7 +90,6 @@ struct VersionsDiffEditor {};
 // and Load() changes only what the file names. GameSettings::Instance() is the first one alive.
 class GameSettings : public SingletonAsset<GameSettings> {
   public:
-
     // Throws engine::JsonError naming the file and field; a failed load changes nothing.
     void Load(const std::filesystem::path& i_File);
     void LoadFromText(const std::string& i_Text, const std::string& i_FileName);

@@ -21,7 +21,8 @@ std::unique_ptr<QuarrixSDKSlim::GameSettings>& loadedSettings() {
 
 } // namespace
 
-void LoadConfiguration(const std::filesystem::path& i_ConfigFile, const std::filesystem::path& i_SettingsFile) {
+void LoadConfiguration(const std::filesystem::path& i_ConfigFile,
+                       const std::filesystem::path& i_SettingsFile) {
     auto config = std::make_unique<GameConfig>();
     config->Load(i_ConfigFile);
     auto settings = std::make_unique<QuarrixSDKSlim::GameSettings>();

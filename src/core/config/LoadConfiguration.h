@@ -9,7 +9,8 @@ namespace glidepath {
 // rest of the run and found through GameConfig::Instance() and GameSettings::Instance().
 // Both files are read before anything is replaced, so a bad file (engine::JsonError, naming file
 // and field) leaves the current assets as they were.
-void LoadConfiguration(const std::filesystem::path& i_ConfigFile, const std::filesystem::path& i_SettingsFile);
+void LoadConfiguration(const std::filesystem::path& i_ConfigFile,
+                       const std::filesystem::path& i_SettingsFile);
 
 // Drops the assets LoadConfiguration made (tests).
 void UnloadConfiguration();

@@ -20,12 +20,15 @@ engine::Coroutine waitThenRun(std::function<void()> action, float delay) {
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
     if (!_instance)
-        throw std::logic_error("MainThreadDispatcher could not be found: add a MainThreadDispatcher object to "
-                               "the scene before using it.");
+        throw std::logic_error(
+            "MainThreadDispatcher could not be found: add a MainThreadDispatcher object to "
+            "the scene before using it.");
     return *_instance;
 }
 
-bool MainThreadDispatcher::Exists() { return static_cast<bool>(_instance); }
+bool MainThreadDispatcher::Exists() {
+    return static_cast<bool>(_instance);
+}
 
 void MainThreadDispatcher::push(Entry i_Entry) {
     std::lock_guard<std::mutex> lock(s_QueueLock);
@@ -33,7 +36,9 @@ void MainThreadDispatcher::push(Entry i_Entry) {
 }
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) {
-    push([action = std::move(action)](MainThreadDispatcher& d) { d.startCoroutine(runThenWaitFrame(action)); });
+    push([action = std::move(action)](MainThreadDispatcher& d) {
+        d.startCoroutine(runThenWaitFrame(action));
+    });
 }
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action, float delay) {
@@ -67,7 +72,8 @@ void MainThreadDispatcher::update() {
         std::lock_guard<std::mutex> lock(s_QueueLock);
         entries.swap(_executionQueue);
     }
-    for (Entry& entry : entries) entry(*this);
+    for (Entry& entry : entries)
+        entry(*this);
 }
 
 } // namespace QuarrixSDKSlim

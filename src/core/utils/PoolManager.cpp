@@ -12,7 +12,9 @@ namespace {
 
 using ObjectRef = engine::Ref<engine::GameObject>;
 
-std::string pooledName(ePoolType i_Type) { return ToString(i_Type) + " Pool "; }
+std::string pooledName(ePoolType i_Type) {
+    return ToString(i_Type) + " Pool ";
+}
 
 void dropDead(std::vector<ObjectRef>& io_List) {
     io_List.erase(std::remove_if(io_List.begin(), io_List.end(), [](const ObjectRef& o) { return !o; }),
@@ -44,7 +46,8 @@ void PoolManagerBase::OnAwakeEvent() {
         rebuildFromScene();
     } else if (entries > 0) {
         std::vector<engine::Transform*> children = transform().children();
-        for (engine::Transform* child : children) engine::destroy(child->gameObject());
+        for (engine::Transform* child : children)
+            engine::destroy(child->gameObject());
         clearWorkingMaps();
         createAnew();
     } else {
@@ -55,12 +58,14 @@ void PoolManagerBase::OnAwakeEvent() {
 
 void PoolManagerBase::onEnable() {
     Singleton<glidepath::PoolManager>::onEnable();
-    GameManagerBase::OnGameReset.subscribe(static_cast<PoolManagerBase*>(this), &PoolManagerBase::OnCoreLoop_Reset);
+    GameManagerBase::OnGameReset.subscribe(static_cast<PoolManagerBase*>(this),
+                                           &PoolManagerBase::OnCoreLoop_Reset);
 }
 
 void PoolManagerBase::onDisable() {
     Singleton<glidepath::PoolManager>::onDisable();
-    GameManagerBase::OnGameReset.unsubscribe(static_cast<PoolManagerBase*>(this), &PoolManagerBase::OnCoreLoop_Reset);
+    GameManagerBase::OnGameReset.unsubscribe(static_cast<PoolManagerBase*>(this),
+                                             &PoolManagerBase::OnCoreLoop_Reset);
 }
 
 void PoolManagerBase::clearWorkingMaps() {
@@ -112,7 +117,9 @@ void PoolManagerBase::rebuildFromScene() {
     }
 }
 
-ObjectRef PoolManagerBase::Dequeue(ePoolType i_type) { return handOut(i_type, std::nullopt); }
+ObjectRef PoolManagerBase::Dequeue(ePoolType i_type) {
+    return handOut(i_type, std::nullopt);
+}
 
 ObjectRef PoolManagerBase::Dequeue(ePoolType i_type, engine::Vec3 i_Position) {
     return handOut(i_type, i_Position);
@@ -129,8 +136,9 @@ ObjectRef PoolManagerBase::handOut(ePoolType i_Type, const std::optional<engine:
     ObjectRef object;
     if (!available.empty()) {
         const std::size_t index =
-            config.UseList ? static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(available.size())))
-                           : available.size() - 1;
+            config.UseList
+                ? static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(available.size())))
+                : available.size() - 1;
         object = available[index];
         available.erase(available.begin() + static_cast<std::ptrdiff_t>(index));
     } else if (config.UseList) {
@@ -170,7 +178,8 @@ void PoolManagerBase::Queue(ePoolType i_Type, const ObjectRef& i_Object) {
 void PoolManagerBase::OnCoreLoop_Reset() {
     for (auto& [type, objects] : ActiveObjects) {
         const std::vector<ObjectRef> handedOut = objects.List;
-        for (auto it = handedOut.rbegin(); it != handedOut.rend(); ++it) Queue(type, *it);
+        for (auto it = handedOut.rbegin(); it != handedOut.rend(); ++it)
+            Queue(type, *it);
         objects.List.clear(); // whatever is left was destroyed elsewhere
     }
 }

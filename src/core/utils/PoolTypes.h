@@ -40,7 +40,8 @@ struct SceneObjectList {
 struct SceneObjectSet {
     SceneObjectSet() = default;
     explicit SceneObjectSet(const std::vector<engine::Ref<engine::GameObject>>& i_Objects) {
-        for (const auto& object : i_Objects) Add(object);
+        for (const auto& object : i_Objects)
+            Add(object);
     }
     bool Contains(const engine::Ref<engine::GameObject>& i_Object) const {
         return std::find(HashSet.begin(), HashSet.end(), i_Object) != HashSet.end();

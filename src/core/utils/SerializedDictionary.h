@@ -25,8 +25,8 @@ template <class TKey, class TValue> class SerializedDictionary : public std::map
     // from them would silently drop entries, so it fails and leaves the map as it was.
     void OnAfterDeserialize() {
         if (keyData.size() != valueData.size())
-            throw std::invalid_argument("SerializedDictionary: " + std::to_string(keyData.size()) + " keys but " +
-                                        std::to_string(valueData.size()) + " values");
+            throw std::invalid_argument("SerializedDictionary: " + std::to_string(keyData.size()) +
+                                        " keys but " + std::to_string(valueData.size()) + " values");
         std::map<TKey, TValue> rebuilt;
         for (std::size_t i = 0; i < keyData.size(); ++i) {
             if (!rebuilt.emplace(keyData[i], valueData[i]).second)

@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "unknown ease"},
         BadField{R"({"Haptics": {"SuccessHaptic": "Buzz"}})", "/Haptics/SuccessHaptic", "unknown value"},
         BadField{R"({"Input": {"DragSensitivity": [1, 2, 3]}})", "/Input/DragSensitivity", "2 numbers"},
-        BadField{R"({"Input": {"Joystick": {"Radius": 100, "Size": 2}}})", "/Input/Joystick/Size", "unknown key"},
+        BadField{R"({"Input": {"Joystick": {"Radius": 100, "Size": 2}}})", "/Input/Joystick/Size",
+                 "unknown key"},
         BadField{R"({"HUD": {"CollectableData": {"Gem": {}}}})", "/HUD/CollectableData/Gem", "unknown key"},
         BadField{R"({"Player": {"PlaneLandedSpeedAnimCurve": [[0, 1], [1]]}})",
                  "/Player/PlaneLandedSpeedAnimCurve/1", "pair"},
@@ -104,15 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "SendAnim needs a Default entry"},
         BadField{R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"AnimMode": "Spiral"}}}}})",
                  "/HUD/AnimationData/SendAnim/Default/AnimMode", "unknown value"},
-        BadField{R"({"HUD": {"EarnObject": {"EarnObjectUIAnimData": {"Default": {"BurstMode": {"FinalAnimData":
+        BadField{
+            R"({"HUD": {"EarnObject": {"EarnObjectUIAnimData": {"Default": {"BurstMode": {"FinalAnimData":
                  {"Ease": "Wobbly"}}}}}}})",
-                 "/HUD/EarnObject/EarnObjectUIAnimData/Default/BurstMode/FinalAnimData/Ease", "unknown ease"}));
+            "/HUD/EarnObject/EarnObjectUIAnimData/Default/BurstMode/FinalAnimData/Ease", "unknown ease"}));
 
 TEST(GameConfigLoad, MapEntriesAreReadOverWhatIsThere) {
     GameConfig c;
-    c.LoadFromText(R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"LinearAnimMode": {"SendAmount": 4}}},
+    c.LoadFromText(
+        R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"LinearAnimMode": {"SendAmount": 4}}},
                                                  "ReceiveAnim": {"Default": {}}, "EarnMessageAnim": {"Default": {}}}}})",
-                   "base.json");
+        "base.json");
     const auto first = c.HUD.AnimationData;
     c.LoadFromText(R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"LinearAnimMode": {"ItemCost": 9}},
                                                  "Single": {"AnimMode": "Burst"}}}}})",
@@ -123,10 +126,12 @@ TEST(GameConfigLoad, MapEntriesAreReadOverWhatIsThere) {
     EXPECT_EQ(linear.ItemCost, 9);
     EXPECT_TRUE(linear.IsSpecificAmount);
     EXPECT_TRUE(data.GetSendAnim(QuarrixSDKSlim::eCollectableSendAnimType::Single).isBurstAnimMode());
-    EXPECT_EQ(data.GetReceiveAnim(QuarrixSDKSlim::eCollectableReceiveAnimType::Default).IncreaseAnimMode.MaxAmount,
-              15);
+    EXPECT_EQ(
+        data.GetReceiveAnim(QuarrixSDKSlim::eCollectableReceiveAnimType::Default).IncreaseAnimMode.MaxAmount,
+        15);
     // The asset read first is left as it was for whoever still holds it.
-    EXPECT_EQ(first->GetSendAnim(QuarrixSDKSlim::eCollectableSendAnimType::Default).LinearAnimMode.ItemCost, 0);
+    EXPECT_EQ(first->GetSendAnim(QuarrixSDKSlim::eCollectableSendAnimType::Default).LinearAnimMode.ItemCost,
+              0);
 }
 
 TEST(GameConfigLoad, MissingOrMalformedFileNamesTheFile) {
@@ -148,7 +153,8 @@ TEST(GameConfigLoad, ShippedFilesLoadAndTurnScreenSettingsOn) {
     EXPECT_EQ(c.HUD.CollectableData.count(QuarrixSDKSlim::eCollectableType::Coin), 1u);
     ASSERT_NE(c.HUD.AnimationData, nullptr);
     using QuarrixSDKSlim::eCollectableSendAnimType;
-    EXPECT_TRUE(c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Level_Complete_Claim).isBurstAnimMode());
+    EXPECT_TRUE(
+        c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Level_Complete_Claim).isBurstAnimMode());
     // Kinds without an entry of their own use the Default one.
     EXPECT_EQ(&c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Single),
               &c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Default));
@@ -193,7 +199,8 @@ TEST(LoadConfigurationTest, MakesTheInstancesAndABadFileKeepsThem) {
     EXPECT_FLOAT_EQ(GameConfig::Instance()->Player.TurnSpeed, 3.0f);
     EXPECT_EQ(GameSettings::Instance()->RateUs.RateUsLevels, (std::vector<int>{4}));
 
-    EXPECT_THROW(glidepath::LoadConfiguration(dir / "other.json", dir / "bad_settings.json"), engine::JsonError);
+    EXPECT_THROW(glidepath::LoadConfiguration(dir / "other.json", dir / "bad_settings.json"),
+                 engine::JsonError);
     EXPECT_FLOAT_EQ(GameConfig::Instance()->Menus.TimeToAllowRevive, 12.0f);
 
     glidepath::LoadConfiguration(dir / "other.json", dir / "settings.json");

@@ -25,13 +25,15 @@ TEST_F(MainThreadDispatcherTest, WorkFromAnotherThreadRunsOnTheNextFrameOnTheMai
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<std::thread::id> ranOn;
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) MainThreadDispatcher::Enqueue([&] { ranOn.push_back(std::this_thread::get_id()); });
+        for (int i = 0; i < 3; ++i)
+            MainThreadDispatcher::Enqueue([&] { ranOn.push_back(std::this_thread::get_id()); });
     });
     worker.join();
     EXPECT_TRUE(ranOn.empty());
     m_Scene.frame(0.02);
     ASSERT_EQ(ranOn.size(), 3u);
-    for (std::thread::id id : ranOn) EXPECT_EQ(id, mainThread);
+    for (std::thread::id id : ranOn)
+        EXPECT_EQ(id, mainThread);
     EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);
 }
 

@@ -45,7 +45,8 @@ TEST_F(PoolManagerTest, StartUpBakesInactiveCopiesUnderTheHolder) {
     EXPECT_EQ(m_Manager->PoolHolderType[ePoolType::CoinUI].get(), node);
     ASSERT_EQ(node->transform().childCount(), 3u);
     EXPECT_EQ(node->transform().child(2).gameObject().name(), "CoinUI Pool 2");
-    for (const ObjectRef& o : m_Manager->AvailableObjects[ePoolType::CoinUI].List) EXPECT_FALSE(o->activeSelf());
+    for (const ObjectRef& o : m_Manager->AvailableObjects[ePoolType::CoinUI].List)
+        EXPECT_FALSE(o->activeSelf());
     EXPECT_EQ(Active(ePoolType::CoinUI), 0u);
 }
 
@@ -128,7 +129,8 @@ TEST_F(PoolManagerTest, ListPoolCopiesEveryTemplatePerRepetition) {
     m_Manager->PoolItemsDefinition[ePoolType::Rocket] = rockets;
     m_Scene.start();
     EXPECT_EQ(Available(ePoolType::Rocket), 4u);
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(m_Manager->Dequeue(ePoolType::Rocket));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(m_Manager->Dequeue(ePoolType::Rocket));
     EXPECT_EQ(Active(ePoolType::Rocket), 5u);
 }
 

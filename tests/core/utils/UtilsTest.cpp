@@ -66,8 +66,10 @@ class UtilsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Application::setUrlRecorder([this](const std::string& url) { m_Opened.push_back(url); });
-        m_Token = Utils::OnStoreUrlOpened().subscribe(
-            [this](const std::string& category, const std::string& id) { m_Reports.emplace_back(category, id); });
+        m_Token =
+            Utils::OnStoreUrlOpened().subscribe([this](const std::string& category, const std::string& id) {
+                m_Reports.emplace_back(category, id);
+            });
     }
     void TearDown() override {
         engine::Application::setUrlRecorder(nullptr);
@@ -80,7 +82,8 @@ class UtilsStoreTest : public ::testing::Test {
 };
 
 TEST_F(UtilsStoreTest, OpensTheStorePageAndReportsIt) {
-    EXPECT_EQ(Utils::GetUrlStore("com.quarrix.glidepath", "123456"), "market://details?id=com.quarrix.glidepath");
+    EXPECT_EQ(Utils::GetUrlStore("com.quarrix.glidepath", "123456"),
+              "market://details?id=com.quarrix.glidepath");
     Utils::OpenUrlStore("com.quarrix.glidepath", "123456");
     Utils::OpenCrossPromoUrlStore("com.quarrix.other", "");
     EXPECT_EQ(m_Opened, (std::vector<std::string>{"market://details?id=com.quarrix.glidepath",
