@@ -108,7 +108,8 @@ void ParticleSystem::step(float dt) {
     float before = m_time;
     m_time += dt;
     m_emitDebt += rateOverTime * dt;
-    int count = static_cast<int>(m_emitDebt);
+    // The small allowance keeps float rounding from dropping a particle that is due exactly now.
+    int count = static_cast<int>(m_emitDebt + 1e-4f);
     m_emitDebt -= static_cast<float>(count);
     for (const ParticleBurst& burst : bursts)
         if (burst.time >= before && burst.time < m_time) count += burst.count;

@@ -1,0 +1,100 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Mesh.h"
+
+using namespace engine;
+
+namespace {
+
+struct Generated {
+    const char* name;
+    std::function<std::shared_ptr<Mesh>()> make;
+    bool closedConvex; // every face looks away from the origin
+};
+
+class MeshGeneratorTest : public ::testing::TestWithParam<Generated> {};
+
+// Front faces wind clockwise seen from outside: the face normal cross(b - a, c - a) points the way the
+// vertex normals do, and on closed convex shapes away from the centre. A flipped generator would be
+// culled away on screen.
+TEST_P(MeshGeneratorTest, TrianglesAreValidAndFaceOutwards) {
+    auto mesh = GetParam().make();
+    ASSERT_GT(mesh->triangleCount(), 0u);
+    ASSERT_EQ(mesh->indices.size() % 3, 0u);
+    ASSERT_EQ(mesh->normals.size(), mesh->positions.size());
+    ASSERT_EQ(mesh->uvs.size(), mesh->positions.size());
+    for (std::uint32_t i : mesh->indices) ASSERT_LT(i, mesh->vertexCount());
+    for (const Vec3& n : mesh->normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+        const Vec3& a = mesh->positions[mesh->indices[t]];
+        const Vec3& b = mesh->positions[mesh->indices[t + 1]];
+        const Vec3& c = mesh->positions[mesh->indices[t + 2]];
+        Vec3 face = glm::cross(b - a, c - a);
+        if (glm::length(face) < 1e-8f) continue; // the degenerate slivers at a sphere's poles
+        Vec3 n = mesh->normals[mesh->indices[t]];
+        ASSERT_GT(glm::dot(face, n), 0.0f) << "triangle " << t / 3;
+        if (GetParam().closedConvex) {
+            ASSERT_GT(glm::dot(face, (a + b + c) / 3.0f), 0.0f) << "triangle " << t / 3;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generators, MeshGeneratorTest,
+    ::testing::Values(Generated{"box", [] { return Mesh::box(Vec3(1, 2, 3)); }, true},
+                      Generated{"sphere", [] { return Mesh::sphere(1.0f, 12, 8); }, true},
+                      Generated{"cylinder", [] { return Mesh::cylinder(0.5f, 2.0f, 10); }, true},
+                      Generated{"cone", [] { return Mesh::cone(0.5f, 1.0f, 10); }, true},
+                      Generated{"capsule", [] { return Mesh::capsule(0.5f, 3.0f, 10, 4); }, true},
+                      Generated{"torus", [] { return Mesh::torus(1.0f, 0.3f, 12, 8); }, false},
+                      Generated{"plane", [] { return Mesh::plane(4, 2, 3, 2); }, false},
+                      Generated{"terrain", [] { return Mesh::heightField({0, 1, 2, 0, 1, 3, 1, 0, 2}, 3, 3, Vec2(4)); }, false},
+                      Generated{"terrainFlat", [] { return Mesh::heightField({0, 1, 2, 0, 1, 3, 1, 0, 2}, 3, 3, Vec2(4), true); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshTest, GeneratorsHaveTheAskedSize) {
+    auto extent = [](const Mesh& m) {
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const Vec3& p : m.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        return hi - lo;
+    };
+    auto near = [](const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(extent(*Mesh::box(Vec3(1, 2, 3))), Vec3(1, 2, 3)));
+    EXPECT_TRUE(near(extent(*Mesh::capsule(0.5f, 3.0f)), Vec3(1, 3, 1)));
+    EXPECT_TRUE(near(extent(*Mesh::cylinder(0.5f, 2.0f)), Vec3(1, 2, 1)));
+    EXPECT_TRUE(near(extent(*Mesh::plane(4, 2)), Vec3(4, 0, 2)));
+    EXPECT_TRUE(near(extent(*Mesh::torus(1.0f, 0.25f)), Vec3(2.5f, 0.5f, 2.5f)));
+}
+
+TEST(MeshTest, HeightFieldFollowsTheSamplesAndTheSlope) {
+    // A ramp rising 1 per unit along x: every normal leans back against the slope.
+    const int columns = 5, rows = 4;
+    std::vector<float> heights;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) heights.push_back(static_cast<float>(c));
+    for (bool flat : {false, true}) {
+        auto mesh = Mesh::heightField(heights, columns, rows, Vec2(4.0f, 3.0f), flat);
+        EXPECT_EQ(mesh->triangleCount(), 2u * (columns - 1) * (rows - 1));
+        Vec3 expected = glm::normalize(Vec3(-1, 1, 0));
+        for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
+            const Vec3& p = mesh->positions[i];
+            EXPECT_NEAR(p.y, p.x + 2.0f, 1e-4f) << "the height of sample column x + 2";
+            EXPECT_NEAR(glm::dot(mesh->normals[i], expected), 1.0f, 1e-4f);
+        }
+    }
+    EXPECT_EQ(Mesh::heightField({1, 2}, 2, 2, Vec2(1))->triangleCount(), 0u) << "too few samples: empty";
+}
+
+TEST(MeshTest, CopiesAreNewMeshesAndEditsAreNoticed) {
+    auto box = Mesh::box();
+    Mesh copy = *box;
+    EXPECT_NE(copy.id(), box->id());
+    auto before = copy.version();
+    copy.setColour(Vec4(1, 0, 0, 1));
+    EXPECT_GT(copy.version(), before);
+    EXPECT_EQ(copy.colours.size(), copy.vertexCount());
+}
+
+} // namespace

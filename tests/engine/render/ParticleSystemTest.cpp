@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+
+using namespace engine;
+
+namespace {
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::reset();
+        Random::seed(7);
+    }
+    ParticleSystem& add(const std::string& name = "fx", GameObject* parent = nullptr) {
+        ParticleSystem& ps = scene.createObject(name, parent).addComponent<ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.startLifetime = 10.0f;
+        return ps;
+    }
+    void frames(int n, double dt = 0.02) {
+        for (int i = 0; i < n; ++i) scene.frame(dt);
+    }
+    Scene scene;
+};
+
+TEST_F(ParticleSystemTest, EmitsAtItsRateAndBurstsOncePerCycle) {
+    ParticleSystem& ps = add();
+    ps.rateOverTime = 20.0f;
+    ps.duration = 2.0f;
+    ps.bursts = {{0.5f, 7}};
+    scene.start();
+    frames(5);
+    EXPECT_EQ(ps.particleCount(), 0u) << "nothing before play";
+    ps.play();
+    frames(50); // 1 s
+    EXPECT_EQ(ps.particleCount(), 20u + 7u);
+    frames(100); // 3 s: the burst again at 2.5 s
+    EXPECT_EQ(ps.particleCount(), 60u + 14u);
+}
+
+TEST_F(ParticleSystemTest, StopKeepsLiveParticlesAndClearRemovesThem) {
+    ParticleSystem& ps = add();
+    ps.rateOverTime = 50.0f;
+    ps.startLifetime = 1.0f;
+    scene.start();
+    ps.play();
+    frames(25);
+    EXPECT_TRUE(ps.isPlaying());
+    std::size_t live = ps.particleCount();
+    EXPECT_GT(live, 20u);
+    ps.stop();
+    EXPECT_FALSE(ps.isPlaying());
+    frames(1);
+    EXPECT_GT(ps.particleCount(), 0u) << "stopping ends emission only";
+    frames(60);
+    EXPECT_EQ(ps.particleCount(), 0u) << "they die at the end of their lifetime";
+    ps.play();
+    frames(10);
+    ps.clear();
+    EXPECT_EQ(ps.particleCount(), 0u);
+    EXPECT_TRUE(ps.isPlaying());
+}
+
+TEST_F(ParticleSystemTest, SimulateRestartsAndAdvancesChildrenTooAndRunsRepeatExactly) {
+    auto run = [&] {
+        Random::seed(99);
+        ParticleSystem& parent = add("parent");
+        ParticleSystem& child = add("child", &parent.gameObject());
+        parent.shape = EmitterShape::Sphere;
+        child.shape = EmitterShape::Box;
+        child.rateOverTime = 5.0f;
+        parent.startSpeed = FloatRange(1.0f, 4.0f);
+        parent.startColour = ColourRange(Vec4(1, 0, 0, 1), Vec4(0, 0, 1, 1));
+        parent.simulate(1.0f);
+        EXPECT_EQ(parent.particleCount(), 10u);
+        EXPECT_EQ(child.particleCount(), 5u);
+        parent.simulate(0.5f, true, false);
+        EXPECT_EQ(parent.particleCount(), 15u) << "without restart it carries on";
+        parent.simulate(0.0f);
+        EXPECT_EQ(parent.particleCount(), 0u) << "a restart empties it";
+        parent.simulate(2.0f);
+        std::vector<Particle> out = parent.particles();
+        destroy(parent.gameObject());
+        return out;
+    };
+    std::vector<Particle> a = run(), b = run();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].position, b[i].position);
+        EXPECT_EQ(a[i].colour, b[i].colour);
+    }
+    EXPECT_NE(a[0].position, a[1].position) << "random start values differ between particles";
+}
+
+TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitterAndLocalOnesFollow) {
+    for (SimulationSpace space : {SimulationSpace::World, SimulationSpace::Local}) {
+        ParticleSystem& ps = add();
+        ps.simulationSpace = space;
+        ps.startSpeed = 0.0f;
+        ps.shape = EmitterShape::Box;
+        ps.boxSize = Vec3(0.0f);
+        ps.emit(1);
+        ps.transform().setPosition(Vec3(10, 0, 0));
+        Vec3 p = ps.particles().at(0).position;
+        if (space == SimulationSpace::World) EXPECT_EQ(p, Vec3(0.0f));
+        else EXPECT_EQ(ps.transform().transformPoint(p), Vec3(10, 0, 0));
+        destroy(ps.gameObject());
+    }
+}
+
+TEST_F(ParticleSystemTest, GravityPlaybackSpeedAndLifetimeShapeTheMotion) {
+    ParticleSystem& ps = add();
+    ps.simulationSpace = SimulationSpace::World;
+    ps.startSpeed = 0.0f;
+    ps.gravityModifier = 1.0f;
+    ps.playbackSpeed = 2.0f;
+    ps.rateOverTime = 0.0f;
+    ps.bursts = {{0.0f, 1}};
+    ps.radius = 0.0f;
+    scene.start();
+    ps.play();
+    frames(50); // 1 s of frames at double speed: 2 s of simulation
+    ASSERT_EQ(ps.particleCount(), 1u);
+    EXPECT_NEAR(ps.particles()[0].velocity.y, -9.81f * 2.0f, 0.25f);
+    EXPECT_NEAR(ps.particles()[0].position.y, -0.5f * 9.81f * 4.0f, 0.5f);
+
+    ParticleSystem& off = add("exhaust off");
+    off.startLifetime = 0.0f;
+    off.simulate(1.0f);
+    EXPECT_EQ(off.particleCount(), 0u) << "a start lifetime of 0 emits nothing";
+}
+
+TEST_F(ParticleSystemTest, ANonLoopingSystemStopsAfterItsDurationAndEmissionCanBeSwitchedOff) {
+    ParticleSystem& ps = add();
+    ps.looping = false;
+    ps.duration = 1.0f;
+    ps.rateOverTime = 10.0f;
+    ps.simulate(3.0f);
+    EXPECT_FALSE(ps.isPlaying());
+    EXPECT_EQ(ps.particleCount(), 10u);
+
+    ParticleSystem& quiet = add();
+    quiet.emissionEnabled = false;
+    quiet.simulate(1.0f);
+    EXPECT_EQ(quiet.particleCount(), 0u);
+    quiet.emissionEnabled = true;
+    quiet.simulate(1.0f, true, false);
+    EXPECT_EQ(quiet.particleCount(), 10u);
+}
+
+} // namespace
