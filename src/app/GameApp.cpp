@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/WindowPlatform.h"
+
 #include <iostream>
 
 #include "engine/core/Application.h"
@@ -45,6 +47,17 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     return options;
 }
 
+// Headless runs draw nothing, unless a screenshot is asked for: then they draw offscreen.
+std::unique_ptr<engine::Platform> makePlatform(const CommandLine& cl) {
+    if (cl.headless && !cl.screenshot) return nullptr;
+    engine::WindowOptions window;
+    window.width = cl.width;
+    window.height = cl.height;
+    window.fullscreen = cl.fullscreen;
+    window.offscreen = cl.headless;
+    return std::make_unique<WindowPlatform>(window);
+}
+
 int play(const CommandLine& cl) {
     engine::RuntimeOptions options = runtimeOptions(cl);
     const std::filesystem::path& data = engine::Application::dataDir();
@@ -54,9 +67,7 @@ int play(const CommandLine& cl) {
     engine::PlayerPrefs::open(data / "prefs.sqlite");
     registerScenes(cl);
 
-    if (!cl.headless || cl.screenshot)
-        throw std::runtime_error("this build cannot open a window yet; run with --headless");
-    engine::Runtime runtime(std::move(options), nullptr);
+    engine::Runtime runtime(std::move(options), makePlatform(cl));
     int status = runtime.run("Game");
     engine::PlayerPrefs::close();
     if (cl.headless) std::cout << runtime.summary().dump() << std::endl;
