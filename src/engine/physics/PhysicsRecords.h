@@ -1,0 +1,87 @@
+#pragma once
+
+// Private to engine/physics: the Bullet side of colliders and bodies.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+namespace detail {
+
+// Stored in btCollisionObject::userIndex to tell what userPointer points at.
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    std::uint64_t id = 0;
+    const PhysicsWorld::Impl* world = nullptr;
+    BodyRecord* body = nullptr; // null: static
+    int layer = 0;              // as last seen, to notice layer changes
+    bool trigger = false;
+    int childIndex = -1; // in the body's compound, for solid colliders of a body
+
+    // The shape and the data Bullet reads through it.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    std::vector<float> heights;
+    btTransform shapeOffset = btTransform::getIdentity(); // in the collider object's unscaled frame
+    Vec3 builtScale{0.0f};
+    bool needsShape = true;
+
+    // Static colliders and triggers of a body are objects of their own.
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+
+    btTransform relative = btTransform::getIdentity(); // shape pose in the body's frame
+    std::uint64_t seenChange = ~std::uint64_t(0);
+};
+
+struct BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    Ref<Rigidbody> ref;
+    std::uint64_t id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRecord*> solids; // compound children in this order
+    bool inWorld = false;
+    bool kinematic = false; // as configured in Bullet
+    bool needsRebuild = true;
+    std::uint64_t seenChange = ~std::uint64_t(0);
+    Vec3 stepVelocity{0.0f}; // linear velocity as the last step began
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vec3 movePosition{0.0f};
+    Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+inline btVector3 toBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 toVec3(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion toBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat toQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+} // namespace detail
+} // namespace engine

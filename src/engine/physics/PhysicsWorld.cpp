@@ -1,0 +1,947 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::toBt;
+using detail::toQuat;
+using detail::toVec3;
+
+namespace {
+
+constexpr std::uint64_t kNever = ~std::uint64_t(0);
+using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+PairKey keyOf(std::uint64_t a, std::uint64_t b) {
+    return a < b ? PairKey(a, b) : PairKey(b, a);
+}
+
+BodyRecord* bodyOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == detail::kBodyObject) return static_cast<BodyRecord*>(o->getUserPointer());
+    if (o->getUserIndex() == detail::kColliderObject)
+        return static_cast<ColliderRecord*>(o->getUserPointer())->body;
+    return nullptr;
+}
+
+// The collider a contact or hit belongs to; childIndex names the compound child of a body.
+ColliderRecord* colliderOf(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == detail::kColliderObject)
+        return static_cast<ColliderRecord*>(o->getUserPointer());
+    if (o->getUserIndex() == detail::kBodyObject) {
+        auto* body = static_cast<BodyRecord*>(o->getUserPointer());
+        if (body->solids.size() == 1) return body->solids[0];
+        if (childIndex >= 0 && childIndex < static_cast<int>(body->solids.size()))
+            return body->solids[childIndex];
+    }
+    return nullptr;
+}
+
+btTransform poseOf(const Transform& t) {
+    return btTransform(toBt(glm::normalize(t.rotation())), toBt(t.position()));
+}
+
+int layerOf(const ColliderRecord& r) {
+    return r.collider->gameObject().layer();
+}
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    // Drops contacts of pairs that may not touch; stale manifold points would otherwise keep pushing.
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!objectsMayTouch(a, b)) {
+            if (pair.m_algorithm) {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i)
+                    manifolds[i]->clearManifold();
+            }
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return objectsMayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                   static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+
+    static bool recordsMayTouch(const ColliderRecord& a, const ColliderRecord& b) {
+        if (!Physics::layersCollide(layerOf(a), layerOf(b))) return false;
+        return !a.world->ignored.count(keyOf(a.id, b.id));
+    }
+
+    // A pair needs a body, never two parts of one body, and the layer matrix's consent.
+    static bool objectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) {
+        BodyRecord* ba = bodyOf(a);
+        BodyRecord* bb = bodyOf(b);
+        if (!ba && !bb) return false;
+        if (ba == bb) return false;
+        if (a->getUserIndex() == detail::kColliderObject && b->getUserIndex() == detail::kColliderObject)
+            return recordsMayTouch(*static_cast<const ColliderRecord*>(a->getUserPointer()),
+                                   *static_cast<const ColliderRecord*>(b->getUserPointer()));
+        return true;
+    }
+
+    // Bodies' compound children are filtered one by one through Bullet's global hooks.
+    static bool childShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+        auto* ra = static_cast<const ColliderRecord*>(a->getUserPointer());
+        auto* rb = static_cast<const ColliderRecord*>(b->getUserPointer());
+        if (!ra || !rb) return true;
+        return recordsMayTouch(*ra, *rb);
+    }
+
+    struct Touch {
+        Ref<Collider> a;
+        Ref<Collider> b;
+    };
+
+    enum class EventKind { Enter, Stay, Exit };
+    struct Event {
+        EventKind kind;
+        bool trigger;
+        Ref<Collider> a; // the collider created first
+        Ref<Collider> b;
+        std::vector<ContactPoint> contacts; // seen from a
+        Vec3 velocityA{0.0f};
+        Vec3 velocityB{0.0f};
+    };
+
+    Impl() {
+        gCompoundChildShapePairCallback = &childShapesMayTouch;
+        gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
+        dispatcher.setNearCallback(&nearCallback);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(toBt(Physics::gravity()));
+        // Static objects sleep and are re-boxed only when moved; moving ones are re-boxed every step.
+        world.setForceUpdateAllAabbs(false);
+        matrixRevision = detail::layerMatrixRevision();
+    }
+
+    ~Impl() {
+        for (auto& [id, body] : bodies)
+            if (body->inWorld) world.removeRigidBody(body->body.get());
+        for (auto& [id, rec] : colliders)
+            if (rec->inWorld) world.removeCollisionObject(rec->object.get());
+    }
+
+    // ---- registration ------------------------------------------------------------------------
+
+    BodyRecord* resolveBody(const ColliderRecord& rec) const {
+        for (const Transform* t = &rec.collider->transform(); t; t = t->parent())
+            for (const auto& c : t->gameObject().components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+                    if (rb->isAlive() && rb->m_record) return rb->m_record;
+        return nullptr;
+    }
+
+    void dropPairsOf(std::uint64_t id) {
+        std::erase_if(touching, [id](const auto& entry) {
+            return entry.first.first == id || entry.first.second == id;
+        });
+    }
+
+    void takeBodyOutOfWorld(BodyRecord& body) {
+        if (body.inWorld) world.removeRigidBody(body.body.get());
+        body.inWorld = false;
+        body.needsRebuild = true;
+    }
+
+    void takeObjectOutOfWorld(ColliderRecord& rec) {
+        if (rec.inWorld) world.removeCollisionObject(rec.object.get());
+        rec.inWorld = false;
+    }
+
+    // A collider's shape is about to go: nothing in Bullet may still point at it.
+    void detachShape(ColliderRecord& rec) {
+        takeObjectOutOfWorld(rec);
+        if (rec.body && rec.childIndex >= 0) {
+            takeBodyOutOfWorld(*rec.body);
+            std::erase(rec.body->solids, &rec);
+        }
+        rec.childIndex = -1;
+    }
+
+    // ---- shapes ------------------------------------------------------------------------------
+
+    void buildShape(ColliderRecord& rec) {
+        detachShape(rec);
+        rec.shape.reset();
+        rec.meshArray.reset();
+        rec.meshVertices.clear();
+        rec.meshIndices.clear();
+        rec.heights.clear();
+        const Vec3 signedScale = rec.collider->transform().lossyScale();
+        const Vec3 s = glm::abs(signedScale);
+        rec.builtScale = s;
+        rec.shapeOffset.setIdentity();
+        Collider& c = *rec.collider;
+        switch (c.shapeKind()) {
+        case ColliderShape::Box: {
+            auto& box = static_cast<BoxCollider&>(c);
+            Vec3 half = glm::max(glm::abs(box.size()) * 0.5f * s, Vec3(1e-4f));
+            auto shape = std::make_unique<btBoxShape>(toBt(half));
+            // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+            shape->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
+            rec.shape = std::move(shape);
+            rec.shapeOffset.setOrigin(toBt(box.center() * signedScale));
+            break;
+        }
+        case ColliderShape::Sphere: {
+            auto& sphere = static_cast<SphereCollider&>(c);
+            float r = std::max(std::abs(sphere.radius()) * std::max({s.x, s.y, s.z}), 1e-4f);
+            rec.shape = std::make_unique<btSphereShape>(r);
+            rec.shapeOffset.setOrigin(toBt(sphere.center() * signedScale));
+            break;
+        }
+        case ColliderShape::Capsule: {
+            auto& capsule = static_cast<CapsuleCollider&>(c);
+            int axis = std::clamp(capsule.direction(), 0, 2);
+            float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            float r = std::max(std::abs(capsule.radius()) * radial, 1e-4f);
+            float h = std::max(std::abs(capsule.height()) * s[axis], 2.0f * r);
+            float cylinder = h - 2.0f * r;
+            if (axis == 0)
+                rec.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1)
+                rec.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                rec.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            rec.shapeOffset.setOrigin(toBt(capsule.center() * signedScale));
+            break;
+        }
+        case ColliderShape::Mesh: {
+            auto& mesh = static_cast<MeshCollider&>(c);
+            for (const Vec3& v : mesh.vertices())
+                rec.meshVertices.push_back(toBt(v * signedScale));
+            const auto& idx = mesh.indices();
+            for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+                if (idx[i] >= rec.meshVertices.size() || idx[i + 1] >= rec.meshVertices.size() ||
+                    idx[i + 2] >= rec.meshVertices.size())
+                    continue; // a malformed triangle is left out rather than read out of bounds
+                for (int k = 0; k < 3; ++k)
+                    rec.meshIndices.push_back(static_cast<int>(idx[i + k]));
+            }
+            if (rec.meshIndices.empty()) break;
+            rec.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(rec.meshIndices.size() / 3), rec.meshIndices.data(), 3 * sizeof(int),
+                static_cast<int>(rec.meshVertices.size()), &rec.meshVertices[0][0], sizeof(btVector3));
+            rec.shape = std::make_unique<btBvhTriangleMeshShape>(rec.meshArray.get(), true);
+            break;
+        }
+        case ColliderShape::Terrain: {
+            auto& terrain = static_cast<TerrainCollider&>(c);
+            int cols = terrain.columns();
+            int rows = terrain.rows();
+            if (cols < 2 || rows < 2 || terrain.heights().size() != std::size_t(cols) * std::size_t(rows))
+                break;
+            rec.heights = terrain.heights();
+            auto [lo, hi] = std::minmax_element(rec.heights.begin(), rec.heights.end());
+            float minH = *lo;
+            float maxH = *hi;
+            auto shape = std::make_unique<btHeightfieldTerrainShape>(cols, rows, rec.heights.data(), minH,
+                                                                     maxH, 1, false);
+            Vec2 size = glm::abs(terrain.size());
+            shape->setLocalScaling(
+                btVector3(s.x * size.x / float(cols - 1), s.y, s.z * size.y / float(rows - 1)));
+            rec.shape = std::move(shape);
+            // Bullet centres the grid on its origin; the collider's origin is the grid's first corner.
+            rec.shapeOffset.setOrigin(
+                btVector3(size.x * 0.5f * s.x, (minH + maxH) * 0.5f * s.y, size.y * 0.5f * s.z));
+            break;
+        }
+        }
+        if (rec.shape) rec.shape->setUserPointer(&rec);
+        rec.needsShape = false;
+    }
+
+    // Static colliders and triggers of bodies are collision objects of their own.
+    void placeOwnObject(ColliderRecord& rec) {
+        takeObjectOutOfWorld(rec);
+        bool own = rec.shape && (!rec.body || rec.trigger);
+        if (!own) {
+            rec.object.reset();
+            return;
+        }
+        if (!rec.object) rec.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *rec.object;
+        o.setCollisionShape(rec.shape.get());
+        int flags = rec.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        o.setUserIndex(detail::kColliderObject);
+        o.setUserPointer(&rec);
+        o.forceActivationState(rec.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        if (rec.body) {
+            rec.relative = relativePose(*rec.body, rec);
+            o.setWorldTransform(rec.body->body->getWorldTransform() * rec.relative);
+        } else {
+            o.setWorldTransform(poseOf(rec.collider->transform()) * rec.shapeOffset);
+        }
+        rec.seenChange = rec.collider->transform().changeCount();
+        rec.layer = layerOf(rec);
+        world.addCollisionObject(&o);
+        rec.inWorld = true;
+    }
+
+    // The shape's pose in the body's frame, composed from local values so it does not jitter
+    // as the body moves.
+    btTransform relativePose(const BodyRecord& body, const ColliderRecord& rec) const {
+        const Transform* top = &body.rigidbody->transform();
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &rec.collider->transform(); t && t != top; t = t->parent())
+            chain.push_back(t);
+        Mat4 m = glm::scale(Mat4(1.0f), top->lossyScale());
+        Quat r(1.0f, 0.0f, 0.0f, 0.0f);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const Transform& t = **it;
+            m = m * glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                glm::scale(Mat4(1.0f), t.localScale());
+            r = r * t.localRotation();
+        }
+        return btTransform(toBt(glm::normalize(r)), toBt(Vec3(m[3]))) * rec.shapeOffset;
+    }
+
+    // ---- bodies ------------------------------------------------------------------------------
+
+    void configure(BodyRecord& b) {
+        Rigidbody& rb = *b.rigidbody;
+        btRigidBody& body = *b.body;
+        bool kinematic = rb.followsTransform();
+        bool wasInWorld = b.inWorld;
+        // Bullet sorts bodies into static and moving when they are added.
+        if (wasInWorld && kinematic != b.kinematic) {
+            world.removeRigidBody(&body);
+            b.inWorld = false;
+        }
+        int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (kinematic) {
+            body.setMassProps(0.0f, btVector3(0, 0, 0));
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        } else {
+            float mass = std::max(rb.mass(), 1e-7f);
+            btVector3 inertia(0, 0, 0);
+            if (b.compound && b.compound->getNumChildShapes() > 0)
+                b.compound->calculateLocalInertia(mass, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (0.1f * mass); // a solid ball of radius 0.5
+            body.setMassProps(mass, inertia);
+        }
+        body.setCollisionFlags(flags);
+        body.updateInertiaTensor();
+        std::uint32_t c = rb.constraints();
+        body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                                       c & kFreezePositionZ ? 0 : 1));
+        body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                                        c & kFreezeRotationZ ? 0 : 1));
+        body.setDamping(0.0f, 0.0f); // drag is applied by the world, see Rigidbody
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(rb.useGravity() && !kinematic ? toBt(Physics::gravity()) : btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        b.kinematic = kinematic;
+        if (wasInWorld && !b.inWorld) {
+            world.addRigidBody(&body);
+            b.inWorld = true;
+        }
+    }
+
+    void rebuildBody(BodyRecord& b) {
+        takeBodyOutOfWorld(b);
+        for (ColliderRecord* rec : b.solids)
+            rec->childIndex = -1;
+        b.solids.clear();
+        for (auto& [id, rec] : colliders)
+            if (rec->body == &b && !rec->trigger && rec->shape) b.solids.push_back(rec.get());
+        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            ColliderRecord& rec = *b.solids[i];
+            rec.childIndex = static_cast<int>(i);
+            rec.relative = relativePose(b, rec);
+            rec.seenChange = rec.collider->transform().changeCount();
+            rec.layer = layerOf(rec);
+            compound->addChildShape(rec.relative, rec.shape.get());
+        }
+        // An empty compound has an inverted bounding box, which Bullet answers by switching the body off.
+        b.body->setCollisionShape(b.solids.empty() ? static_cast<btCollisionShape*>(&emptyShape)
+                                                   : compound.get());
+        b.compound = std::move(compound);
+        configure(b);
+        world.addRigidBody(b.body.get());
+        b.inWorld = true;
+        b.needsRebuild = false;
+    }
+
+    // ---- synchronisation -----------------------------------------------------------------------
+
+    // Brings Bullet up to date with the scene: structure first, then poses.
+    void sync() {
+        if (detail::layerMatrixRevision() != matrixRevision) {
+            matrixRevision = detail::layerMatrixRevision();
+            forgetAllContacts();
+        }
+        for (auto& [id, rec] : colliders) {
+            const Transform& t = rec->collider->transform();
+            if (t.changeCount() != rec->seenChange) {
+                // Moved by code or with its body: it may have a new parent or a new scale.
+                if (resolveBody(*rec) != rec->body) structureDirty = true;
+                if (glm::abs(t.lossyScale()) != rec->builtScale) rec->needsShape = true;
+            }
+            if (rec->shape && layerOf(*rec) != rec->layer) {
+                rec->layer = layerOf(*rec);
+                forgetContactsOf(*rec);
+            }
+        }
+        if (structureDirty) {
+            structureDirty = false;
+            for (auto& [id, rec] : colliders) {
+                BodyRecord* owner = resolveBody(*rec);
+                if (owner == rec->body) continue;
+                detachShape(*rec);
+                if (rec->body) rec->body->needsRebuild = true;
+                if (owner) owner->needsRebuild = true;
+                rec->body = owner;
+                rec->needsShape = true;
+            }
+        }
+        for (auto& [id, rec] : colliders) {
+            if (!rec->needsShape) continue;
+            buildShape(*rec);
+            if (rec->body && !rec->trigger) rec->body->needsRebuild = true;
+            placeOwnObject(*rec);
+        }
+        for (auto& [id, body] : bodies)
+            if (body->needsRebuild) rebuildBody(*body);
+        pushPoses();
+    }
+
+    void pushPoses() {
+        for (auto& [id, b] : bodies) {
+            btRigidBody& body = *b->body;
+            const Transform& t = b->rigidbody->transform();
+            bool moved = t.changeCount() != b->seenChange;
+            if (b->seenChange == kNever) {
+                body.setCenterOfMassTransform(poseOf(t)); // first placement: no motion implied
+            } else if (b->kinematic) {
+                if (moved || b->hasMovePosition || b->hasMoveRotation) {
+                    btTransform target = poseOf(t);
+                    if (b->hasMovePosition) target.setOrigin(toBt(b->movePosition));
+                    if (b->hasMoveRotation) target.setRotation(toBt(glm::normalize(b->moveRotation)));
+                    // Only the pose: Bullet derives the velocity from the last step's pose.
+                    body.setWorldTransform(target);
+                }
+            } else if (moved || b->hasMovePosition || b->hasMoveRotation) {
+                btTransform target = poseOf(t);
+                if (b->hasMovePosition) target.setOrigin(toBt(b->movePosition));
+                if (b->hasMoveRotation) target.setRotation(toBt(glm::normalize(b->moveRotation)));
+                body.setCenterOfMassTransform(target); // a teleport keeps the velocity
+            }
+            b->seenChange = t.changeCount();
+            for (ColliderRecord* rec : b->solids) {
+                const Transform& ct = rec->collider->transform();
+                if (ct.changeCount() == rec->seenChange) continue;
+                rec->seenChange = ct.changeCount();
+                btTransform rel = relativePose(*b, *rec);
+                if (!(rel == rec->relative)) {
+                    rec->relative = rel;
+                    b->compound->updateChildTransform(rec->childIndex, rel, true);
+                }
+            }
+        }
+        for (auto& [id, rec] : colliders) {
+            if (!rec->inWorld) continue;
+            const Transform& ct = rec->collider->transform();
+            if (rec->body) {
+                if (ct.changeCount() != rec->seenChange) {
+                    rec->seenChange = ct.changeCount();
+                    rec->relative = relativePose(*rec->body, *rec);
+                }
+                rec->object->setWorldTransform(rec->body->body->getWorldTransform() * rec->relative);
+            } else if (ct.changeCount() != rec->seenChange) {
+                rec->seenChange = ct.changeCount();
+                rec->object->setWorldTransform(poseOf(ct) * rec->shapeOffset);
+                world.updateSingleAabb(rec->object.get());
+            }
+        }
+    }
+
+    static int depthOf(const Transform& t) {
+        int depth = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent())
+            ++depth;
+        return depth;
+    }
+
+    // Parents first: writing a parent moves its children, whose own poses must be written after.
+    void pullPoses() {
+        std::vector<std::pair<int, BodyRecord*>> order;
+        order.reserve(bodies.size());
+        for (auto& [id, b] : bodies)
+            order.emplace_back(depthOf(b->rigidbody->transform()), b.get());
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (auto& [depth, b] : order) {
+            if (b->kinematic && !b->hasMovePosition && !b->hasMoveRotation) continue;
+            Transform& t = b->rigidbody->transform();
+            const btTransform& pose = b->body->getWorldTransform();
+            t.setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
+            b->hasMovePosition = b->hasMoveRotation = false;
+            b->seenChange = t.changeCount();
+        }
+    }
+
+    void applyDrag(float dt) {
+        for (auto& [id, b] : bodies) {
+            if (b->kinematic) continue;
+            btRigidBody& body = *b->body;
+            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * b->rigidbody->drag())));
+            body.setAngularVelocity(body.getAngularVelocity() *
+                                    (1.0f / (1.0f + dt * b->rigidbody->angularDrag())));
+        }
+    }
+
+    // Throws away Bullet's cached contacts of one collider (after a layer or filter change).
+    void forgetContactsOf(ColliderRecord& rec) {
+        btCollisionObject* o = rec.inWorld ? rec.object.get() : nullptr;
+        if (!o && rec.body && rec.body->inWorld) o = rec.body->body.get();
+        if (o && o->getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
+    }
+
+    void forgetAllContacts() {
+        for (auto& [id, rec] : colliders)
+            forgetContactsOf(*rec);
+    }
+
+    // ---- notifications -------------------------------------------------------------------------
+
+    // The velocity a body came into this step with: what a contact's strength depends on.
+    static Vec3 velocityOf(const ColliderRecord& rec) {
+        return rec.body ? rec.body->stepVelocity : Vec3(0.0f);
+    }
+
+    void recordStepVelocities() {
+        for (auto& [id, b] : bodies)
+            b->stepVelocity = toVec3(b->body->getLinearVelocity());
+    }
+
+    static bool pairAllowed(const ColliderRecord& a, const ColliderRecord& b) {
+        if (!a.body && !b.body) return false;
+        if (a.body == b.body) return false;
+        return recordsMayTouch(a, b);
+    }
+
+    void notify() {
+        struct Found {
+            ColliderRecord* a = nullptr;
+            ColliderRecord* b = nullptr;
+            std::vector<ContactPoint> contacts;
+        };
+        std::map<PairKey, Found> found;
+        int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                ColliderRecord* c0 = colliderOf(m->getBody0(), p.m_index0);
+                ColliderRecord* c1 = colliderOf(m->getBody1(), p.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                bool trigger = c0->trigger || c1->trigger;
+                if (p.getDistance() > (trigger ? 0.0f : kContactDistance)) continue;
+                if (!pairAllowed(*c0, *c1)) continue;
+                bool swapped = c0->id > c1->id;
+                Found& f = found[keyOf(c0->id, c1->id)];
+                f.a = swapped ? c1 : c0;
+                f.b = swapped ? c0 : c1;
+                if (trigger) continue;
+                ContactPoint cp;
+                cp.point = toVec3((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                Vec3 n = toVec3(p.m_normalWorldOnB); // from body 1 towards body 0
+                cp.normal = swapped ? -n : n;
+                cp.separation = p.getDistance();
+                f.contacts.push_back(cp);
+            }
+        }
+
+        std::vector<Event> events;
+        std::map<PairKey, Touch> next;
+        auto previous = touching.begin();
+        auto flushExitsBefore = [&](const PairKey* key) {
+            while (previous != touching.end() && (!key || previous->first < *key)) {
+                const Touch& t = previous->second;
+                if (t.a && t.b)
+                    events.push_back({EventKind::Exit,
+                                      t.a->isTrigger() || t.b->isTrigger(),
+                                      t.a,
+                                      t.b,
+                                      {},
+                                      velocityOf(*t.a->m_record),
+                                      velocityOf(*t.b->m_record)});
+                ++previous;
+            }
+        };
+        for (auto& [key, f] : found) {
+            flushExitsBefore(&key);
+            bool stays = previous != touching.end() && previous->first == key;
+            if (stays) ++previous;
+            bool trigger = f.a->trigger || f.b->trigger;
+            events.push_back({stays ? EventKind::Stay : EventKind::Enter, trigger, f.a->ref, f.b->ref,
+                              std::move(f.contacts), velocityOf(*f.a), velocityOf(*f.b)});
+            next.emplace(key, Touch{f.a->ref, f.b->ref});
+        }
+        flushExitsBefore(nullptr);
+        touching = std::move(next);
+        for (const Event& e : events)
+            deliver(e);
+    }
+
+    static void collectReceivers(GameObject& object, std::vector<Ref<Behaviour>>& out) {
+        for (const auto& c : object.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                if (b->isAlive()) out.emplace_back(b);
+    }
+
+    static void deliverSide(const Event& e, Collider& self, Collider& other, bool selfIsA) {
+        std::vector<Ref<Behaviour>> receivers;
+        collectReceivers(self.gameObject(), receivers);
+        if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+            collectReceivers(body->gameObject(), receivers);
+        Ref<Collider> otherRef(other);
+        Collision collision;
+        if (!e.trigger) {
+            collision.gameObject = Ref<GameObject>(other.gameObject());
+            collision.collider = otherRef;
+            collision.rigidbody = Ref<Rigidbody>(other.attachedRigidbody());
+            collision.tag = other.gameObject().tag();
+            collision.contacts = e.contacts;
+            if (!selfIsA)
+                for (ContactPoint& cp : collision.contacts)
+                    cp.normal = -cp.normal;
+            collision.relativeVelocity = selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+        }
+        for (const Ref<Behaviour>& receiver : receivers) {
+            Behaviour* b = receiver.get();
+            if (!b || !otherRef) continue; // destroyed by an earlier callback
+            if (e.trigger) {
+                if (e.kind == EventKind::Enter) b->onTriggerEnter(other);
+                if (e.kind == EventKind::Stay) b->onTriggerStay(other);
+                if (e.kind == EventKind::Exit) b->onTriggerExit(other);
+            } else {
+                if (e.kind == EventKind::Enter) b->onCollisionEnter(collision);
+                if (e.kind == EventKind::Stay) b->onCollisionStay(collision);
+                if (e.kind == EventKind::Exit) b->onCollisionExit(collision);
+            }
+        }
+    }
+
+    // A collider switched off by an earlier callback leaves silently, like any other.
+    static bool stillThere(const Ref<Collider>& c) { return c && c->isLive() && c->m_record; }
+
+    void deliver(const Event& e) {
+        if (!stillThere(e.a) || !stillThere(e.b)) return;
+        deliverSide(e, *e.a, *e.b, true);
+        if (!stillThere(e.a) || !stillThere(e.b)) return;
+        deliverSide(e, *e.b, *e.a, false);
+    }
+
+    // ---- queries -------------------------------------------------------------------------------
+
+    static bool accepted(const ColliderRecord* rec, std::uint32_t mask, TriggerInteraction triggers) {
+        if (!rec || !rec->collider->isAlive()) return false;
+        if (!(mask & (1u << (layerOf(*rec) & 31)))) return false;
+        return !(triggers == TriggerInteraction::Ignore && rec->trigger);
+    }
+
+    static RaycastHit makeHit(const ColliderRecord& rec, const btVector3& point, const btVector3& normal,
+                              float distance) {
+        RaycastHit hit;
+        hit.point = toVec3(point);
+        hit.normal = normal.fuzzyZero() ? Vec3(0.0f) : toVec3(normal.normalized());
+        hit.distance = distance;
+        hit.collider = rec.ref;
+        hit.rigidbody = Ref<Rigidbody>(rec.body ? rec.body->rigidbody : nullptr);
+        return hit;
+    }
+
+    struct RayCollector : btCollisionWorld::RayResultCallback {
+        std::uint32_t mask;
+        TriggerInteraction triggers;
+        bool all;
+        btVector3 from;
+        btVector3 to;
+        float length;
+        std::vector<std::pair<RaycastHit, std::uint64_t>> hits;
+
+        bool needsCollision(btBroadphaseProxy*) const override { return true; } // filtered per collider below
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const ColliderRecord* rec = colliderOf(r.m_collisionObject, child);
+            if (!accepted(rec, mask, triggers)) return m_closestHitFraction;
+            if (!all && r.m_hitFraction >= m_closestHitFraction && !hits.empty()) return m_closestHitFraction;
+            btVector3 normal = normalInWorldSpace
+                                   ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            RaycastHit hit = makeHit(*rec, from.lerp(to, r.m_hitFraction), normal, r.m_hitFraction * length);
+            if (!all) {
+                hits.clear();
+                m_closestHitFraction = r.m_hitFraction;
+                m_collisionObject = r.m_collisionObject;
+            }
+            hits.emplace_back(std::move(hit), rec->id);
+            return m_closestHitFraction;
+        }
+    };
+
+    struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+        std::uint32_t mask;
+        TriggerInteraction triggers;
+        float length;
+        std::optional<RaycastHit> best;
+
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const ColliderRecord* rec = colliderOf(r.m_hitCollisionObject, child);
+            if (!accepted(rec, mask, triggers)) return m_closestHitFraction;
+            if (best && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                        r.m_hitNormalLocal;
+            best = makeHit(*rec, r.m_hitPointLocal, normal, r.m_hitFraction * length);
+            m_closestHitFraction = r.m_hitFraction;
+            return m_closestHitFraction;
+        }
+    };
+
+    static bool usableQuery(const Vec3& direction, float maxDistance) {
+        float len = glm::length(direction);
+        return std::isfinite(len) && len > 1e-12f && maxDistance > 0.0f && !std::isnan(maxDistance);
+    }
+
+    std::vector<std::pair<RaycastHit, std::uint64_t>> rayTest(const Vec3& origin, const Vec3& direction,
+                                                              float maxDistance, std::uint32_t mask,
+                                                              TriggerInteraction triggers, bool all) {
+        if (!usableQuery(direction, maxDistance)) return {};
+        sync();
+        world.updateAabbs();
+        float length = std::min(maxDistance, Physics::kMaxQueryDistance);
+        RayCollector collector;
+        collector.mask = mask;
+        collector.triggers = triggers;
+        collector.all = all;
+        collector.from = toBt(origin);
+        collector.to = toBt(origin + glm::normalize(direction) * length);
+        collector.length = length;
+        world.rayTest(collector.from, collector.to, collector);
+        auto hits = std::move(collector.hits);
+        std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+            return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
+                                                        : x.second < y.second;
+        });
+        return hits;
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    btEmptyShape emptyShape;
+    std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders;
+    std::map<std::uint64_t, std::unique_ptr<BodyRecord>> bodies;
+    std::set<PairKey> ignored;
+    std::map<PairKey, Touch> touching;
+    bool structureDirty = true;
+    std::uint64_t matrixRevision = 0;
+};
+
+// ---- PhysicsWorld ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving the world (never in a scene's own teardown) must not call back into it.
+    for (auto& [id, rec] : m_impl->colliders) {
+        rec->collider->m_record = nullptr;
+        rec->collider->m_world = nullptr;
+    }
+    for (auto& [id, body] : m_impl->bodies) {
+        body->rigidbody->m_record = nullptr;
+        body->rigidbody->m_world = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    return scene.serviceOrAdd<PhysicsWorld>();
+}
+
+void PhysicsWorld::physicsStep() {
+    Impl& impl = *m_impl;
+    impl.sync();
+    impl.applyDrag(Physics::kFixedStep);
+    impl.recordStepVelocities();
+    // Zero sub-steps: exactly one step of the given length, no interpolation.
+    impl.world.stepSimulation(Physics::kFixedStep, 0, Physics::kFixedStep);
+    impl.pullPoses();
+    impl.notify();
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                std::uint32_t layerMask, TriggerInteraction triggers) {
+    auto hits = m_impl->rayTest(origin, direction, maxDistance, layerMask, triggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front().first;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 std::uint32_t layerMask, TriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    for (auto& [hit, id] : m_impl->rayTest(origin, direction, maxDistance, layerMask, triggers, true))
+        out.push_back(std::move(hit));
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction,
+                                                   float maxDistance, std::uint32_t layerMask,
+                                                   TriggerInteraction triggers) {
+    if (!Impl::usableQuery(direction, maxDistance) || !(radius > 0.0f)) return std::nullopt;
+    Impl& impl = *m_impl;
+    impl.sync();
+    impl.world.updateAabbs();
+    float length = std::min(maxDistance, Physics::kMaxQueryDistance);
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    btTransform to(btQuaternion::getIdentity(), toBt(origin + glm::normalize(direction) * length));
+    Impl::SweepCollector collector;
+    collector.mask = layerMask;
+    collector.triggers = triggers;
+    collector.length = length;
+    impl.world.convexSweepTest(&sphere, from, to, collector, 0.0f);
+    return collector.best;
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    PairKey key = keyOf(a.physicsId(), b.physicsId());
+    if (ignore) {
+        m_impl->ignored.insert(key);
+        m_impl->touching.erase(key); // leaves silently, like a disabled collider
+    } else {
+        m_impl->ignored.erase(key);
+    }
+    if (a.m_record) m_impl->forgetContactsOf(*a.m_record);
+    if (b.m_record) m_impl->forgetContactsOf(*b.m_record);
+}
+
+bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) const {
+    return m_impl->ignored.count(keyOf(a.physicsId(), b.physicsId())) > 0;
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+    return m_impl->colliders.size();
+}
+std::size_t PhysicsWorld::bodyCount() const {
+    return m_impl->bodies.size();
+}
+std::size_t PhysicsWorld::touchingPairCount() const {
+    return m_impl->touching.size();
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.m_record) return;
+    auto rec = std::make_unique<ColliderRecord>();
+    rec->collider = &collider;
+    rec->ref = Ref<Collider>(collider);
+    rec->id = collider.physicsId();
+    rec->trigger = collider.isTrigger();
+    rec->world = m_impl.get();
+    collider.m_record = rec.get();
+    collider.m_world = this;
+    m_impl->colliders.emplace(rec->id, std::move(rec));
+    m_impl->structureDirty = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    ColliderRecord* rec = collider.m_record;
+    if (!rec) return;
+    m_impl->dropPairsOf(rec->id);
+    m_impl->detachShape(*rec);
+    collider.m_record = nullptr;
+    m_impl->colliders.erase(rec->id);
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    ColliderRecord* rec = collider.m_record;
+    if (!rec) return;
+    if (rec->trigger != collider.isTrigger()) {
+        // A collider that turns into a trigger (or back) starts its contacts afresh.
+        m_impl->dropPairsOf(rec->id);
+        m_impl->detachShape(*rec);
+        rec->trigger = collider.isTrigger();
+        if (rec->body) rec->body->needsRebuild = true;
+    }
+    rec->needsShape = true;
+}
+
+void PhysicsWorld::addBody(Rigidbody& rigidbody) {
+    if (rigidbody.m_record) return;
+    auto rec = std::make_unique<BodyRecord>();
+    rec->rigidbody = &rigidbody;
+    rec->ref = Ref<Rigidbody>(rigidbody);
+    rec->id = rigidbody.m_physicsId;
+    rec->compound = std::make_unique<btCompoundShape>(false, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &m_impl->emptyShape, btVector3(1, 1, 1));
+    info.m_friction = 0.6f;
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserIndex(detail::kBodyObject);
+    rec->body->setUserPointer(rec.get());
+    rec->body->setCenterOfMassTransform(poseOf(rigidbody.transform()));
+    rigidbody.m_record = rec.get();
+    rigidbody.m_world = this;
+    m_impl->configure(*rec);
+    m_impl->bodies.emplace(rec->id, std::move(rec));
+    m_impl->structureDirty = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
+    BodyRecord* rec = rigidbody.m_record;
+    if (!rec) return;
+    m_impl->takeBodyOutOfWorld(*rec);
+    for (auto& [id, c] : m_impl->colliders) {
+        if (c->body != rec) continue;
+        m_impl->detachShape(*c);
+        c->body = nullptr;
+        c->needsShape = true;
+    }
+    rigidbody.m_record = nullptr;
+    m_impl->bodies.erase(rec->id);
+    m_impl->structureDirty = true;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& rigidbody) {
+    if (rigidbody.m_record) m_impl->configure(*rigidbody.m_record);
+}
+
+} // namespace engine

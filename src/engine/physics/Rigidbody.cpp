@@ -1,0 +1,166 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+using detail::toBt;
+using detail::toQuat;
+using detail::toVec3;
+
+namespace {
+
+std::uint64_t nextBodyId() {
+    static std::uint64_t id = 0;
+    return ++id;
+}
+
+} // namespace
+
+Rigidbody::Rigidbody() : m_physicsId(nextBodyId()) {}
+
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Cloneable<Rigidbody, Component>(other), m_mass(other.m_mass), m_drag(other.m_drag),
+      m_angularDrag(other.m_angularDrag), m_useGravity(other.m_useGravity),
+      m_isKinematic(other.m_isKinematic), m_constraints(other.m_constraints), m_physicsId(nextBodyId()) {}
+
+Rigidbody::~Rigidbody() {
+    if (m_world && m_record) m_world->removeBody(*this);
+}
+
+void Rigidbody::onEnable() {
+    PhysicsWorld::of(scene()).addBody(*this);
+}
+
+void Rigidbody::onDisable() {
+    if (m_world) m_world->removeBody(*this);
+}
+
+void Rigidbody::changed() {
+    if (m_world) m_world->bodyChanged(*this);
+}
+
+void Rigidbody::setMass(float mass) {
+    m_mass = mass;
+    changed();
+}
+
+void Rigidbody::setDrag(float drag) {
+    m_drag = std::max(0.0f, drag);
+}
+
+void Rigidbody::setAngularDrag(float drag) {
+    m_angularDrag = std::max(0.0f, drag);
+}
+
+void Rigidbody::setUseGravity(bool use) {
+    m_useGravity = use;
+    changed();
+}
+
+void Rigidbody::setIsKinematic(bool kinematic) {
+    m_isKinematic = kinematic;
+    changed();
+}
+
+void Rigidbody::setConstraints(std::uint32_t constraints) {
+    m_constraints = constraints & kFreezeAll;
+    changed();
+}
+
+Vec3 Rigidbody::velocity() const {
+    return m_record ? toVec3(m_record->body->getLinearVelocity()) : Vec3(0.0f);
+}
+
+void Rigidbody::setVelocity(const Vec3& v) {
+    if (m_record) m_record->body->setLinearVelocity(toBt(v));
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    return m_record ? toVec3(m_record->body->getAngularVelocity()) : Vec3(0.0f);
+}
+
+void Rigidbody::setAngularVelocity(const Vec3& w) {
+    if (m_record) m_record->body->setAngularVelocity(toBt(w));
+}
+
+Vec3 Rigidbody::position() const {
+    return m_record ? toVec3(m_record->body->getWorldTransform().getOrigin()) : transform().position();
+}
+
+Quat Rigidbody::rotation() const {
+    return m_record ? toQuat(m_record->body->getWorldTransform().getRotation()) : transform().rotation();
+}
+
+void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
+    if (!m_record || m_record->kinematic) return;
+    btRigidBody& body = *m_record->body;
+    switch (mode) {
+    case ForceMode::Force:
+        body.applyCentralForce(toBt(force));
+        break;
+    case ForceMode::Acceleration:
+        body.applyCentralForce(toBt(force) / body.getInvMass());
+        break;
+    case ForceMode::Impulse:
+        body.applyCentralImpulse(toBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        body.setLinearVelocity(body.getLinearVelocity() + toBt(force) * body.getLinearFactor());
+        break;
+    }
+}
+
+void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
+    if (!m_record || m_record->kinematic) return;
+    btRigidBody& body = *m_record->body;
+    btVector3 t = toBt(torque);
+    switch (mode) {
+    case ForceMode::Force:
+        body.applyTorque(t);
+        break;
+    case ForceMode::Acceleration:
+        // The torque that gives this angular acceleration through the body's own inertia.
+        body.applyTorque(body.getInvInertiaTensorWorld().inverse() * t);
+        break;
+    case ForceMode::Impulse:
+        body.applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
+        break;
+    }
+}
+
+void Rigidbody::addExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+    if (!m_record || m_record->kinematic) return;
+    Vec3 here = this->position();
+    float distance = glm::length(here - position);
+    float falloff = 1.0f;
+    if (radius > 0.0f) {
+        if (distance > radius) return;
+        falloff = 1.0f - distance / radius;
+    }
+    Vec3 direction = here - (position - Vec3(0.0f, upwardsModifier, 0.0f));
+    float length = glm::length(direction);
+    if (length < 1e-6f) return; // at the very centre there is no way to push
+    addForce(direction / length * (force * falloff), mode);
+}
+
+void Rigidbody::movePosition(const Vec3& position) {
+    if (!m_record) return;
+    m_record->hasMovePosition = true;
+    m_record->movePosition = position;
+}
+
+void Rigidbody::moveRotation(const Quat& rotation) {
+    if (!m_record) return;
+    m_record->hasMoveRotation = true;
+    m_record->moveRotation = rotation;
+}
+
+} // namespace engine

@@ -1,0 +1,293 @@
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "PhysicsFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Consecutive equal lines become "line *N", so a sequence reads as Enter, Stay *N, Exit.
+std::vector<std::string> runLengths(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::string current;
+    int count = 0;
+    auto flush = [&] {
+        if (count == 1) out.push_back(current);
+        if (count > 1) out.push_back(current + " *" + std::to_string(count));
+    };
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        if (line == current) {
+            ++count;
+            continue;
+        }
+        flush();
+        current = line;
+        count = 1;
+    }
+    flush();
+    return out;
+}
+
+using NotificationTest = PhysicsTest;
+
+// The ball's centre crosses x = -1.5 .. 1.5 (overlapping the gate) in 15 steps of 0.2.
+TEST_F(NotificationTest, TriggerCrossingIsEnterStayExitOnBothSides) {
+    object("Gate", Vec3(0.0f)).addComponent<BoxCollider>(Vec3(2.0f)).setIsTrigger(true);
+    listen(*scene.find("Gate"), "gate");
+    GameObject& ball = object("Ball", Vec3(-3.05f, 0.0f, 0.0f));
+    ball.addComponent<SphereCollider>(0.5f);
+    ball.addComponent<Rigidbody>().setUseGravity(false);
+    ball.addComponent<SteadyVelocity>(Vec3(10.0f, 0.0f, 0.0f));
+    listen(ball, "ball");
+
+    steps(40);
+    Lines lines = take();
+    EXPECT_EQ(runLengths(lines, "gate:"),
+              (Lines{"gate:TriggerEnter:Ball", "gate:TriggerStay:Ball *14", "gate:TriggerExit:Ball"}));
+    EXPECT_EQ(runLengths(lines, "ball:"),
+              (Lines{"ball:TriggerEnter:Gate", "ball:TriggerStay:Gate *14", "ball:TriggerExit:Gate"}));
+}
+
+// Two tagged colliders of one body pass a trigger one after the other: each has its own
+// sequence, the first one's exit does not end the second one's stay, and the body's object
+// hears both although its listener is disabled.
+TEST_F(NotificationTest, TwoCollidersOfOneBodyInOneTriggerEachHaveTheirOwnSequence) {
+    object("Gate", Vec3(0.0f)).addComponent<BoxCollider>(Vec3(2.0f)).setIsTrigger(true);
+    listen(*scene.find("Gate"), "gate");
+    GameObject& plane = object("Plane", Vec3(-3.0f, 0.0f, 0.0f));
+    plane.addComponent<Rigidbody>().setUseGravity(false);
+    plane.addComponent<SteadyVelocity>(Vec3(10.0f, 0.0f, 0.0f));
+    GameObject& nose = object("Nose", Vec3(-2.1f, 0.0f, 0.0f), &plane);
+    nose.setTag("Player");
+    nose.addComponent<BoxCollider>(Vec3(0.5f));
+    GameObject& tail = object("Tail", Vec3(-4.1f, 0.0f, 0.0f), &plane);
+    tail.setTag("Parts");
+    tail.addComponent<BoxCollider>(Vec3(0.5f));
+    listen(plane, "plane").setEnabled(false);
+
+    steps(50);
+    Lines lines = take();
+    EXPECT_EQ(runLengths(lines, "gate:TriggerEnter"),
+              (Lines{"gate:TriggerEnter:Nose", "gate:TriggerEnter:Tail"}));
+    EXPECT_EQ(runLengths(lines, "gate:TriggerExit"),
+              (Lines{"gate:TriggerExit:Nose", "gate:TriggerExit:Tail"}));
+    // Each overlaps the gate while its centre is within 1.25 of the gate's: 12 poses, 10 steps apart.
+    std::vector<std::string> noseOnly, tailOnly;
+    for (const std::string& l : lines) {
+        if (l.rfind("gate:", 0) != 0) continue;
+        (l.ends_with(":Nose") ? noseOnly : tailOnly).push_back(l);
+    }
+    EXPECT_EQ(runLengths(noseOnly, "gate:"),
+              (Lines{"gate:TriggerEnter:Nose", "gate:TriggerStay:Nose *11", "gate:TriggerExit:Nose"}));
+    EXPECT_EQ(runLengths(tailOnly, "gate:"),
+              (Lines{"gate:TriggerEnter:Tail", "gate:TriggerStay:Tail *11", "gate:TriggerExit:Tail"}));
+    auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(count("plane:TriggerEnter:Gate"), 2);
+    EXPECT_EQ(count("plane:TriggerStay:Gate"), 22);
+    EXPECT_EQ(count("plane:TriggerExit:Gate"), 2);
+}
+
+struct FrozenCase {
+    const char* name;
+    bool kinematic;
+    std::uint32_t constraints;
+};
+
+class FrozenPartTest : public PhysicsTest, public ::testing::WithParamInterface<FrozenCase> {};
+
+// The plane's parts hang under the moving plane on bodies that follow their transform; they must
+// report touching the static ground although Bullet would not pair such bodies with statics.
+TEST_P(FrozenPartTest, PartUnderMovingParentReportsTouchingStaticGround) {
+    staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f)).gameObject().setTag("Ground");
+    listen(*scene.find("Ground"), "ground");
+    GameObject& plane = object("Plane", Vec3(0.0f, 3.0f, 0.0f));
+    plane.addComponent<Rigidbody>().setUseGravity(false);
+    plane.addComponent<SteadyVelocity>(Vec3(0.0f, -5.0f, 0.0f));
+    GameObject& wing = object("Wing", Vec3(0.0f, 3.0f, 0.0f), &plane);
+    wing.setTag("Parts");
+    wing.addComponent<BoxCollider>(Vec3(1.0f, 0.2f, 1.0f));
+    auto& body = wing.addComponent<Rigidbody>();
+    body.setIsKinematic(GetParam().kinematic);
+    body.setConstraints(GetParam().constraints);
+    ContactJournal& wingEar = listen(wing, "wing");
+
+    steps(20); // still 1 m above the ground
+    EXPECT_EQ(take(), Lines{});
+    steps(20);
+    Lines lines = take();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "ground:CollisionEnter:Wing") << "the collider created first hears first";
+    EXPECT_EQ(lines[1], "wing:CollisionEnter:Ground");
+    EXPECT_EQ(wingEar.last.tag, "Ground");
+    ASSERT_FALSE(wingEar.last.contacts.empty());
+    EXPECT_GT(wingEar.last.contacts[0].normal.y, 0.99f) << "the ground pushes the wing up";
+    EXPECT_NEAR(wing.transform().position().y, plane.transform().position().y, 1e-5f)
+        << "the part stays in place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, FrozenPartTest,
+                         ::testing::Values(FrozenCase{"FrozenDynamic", false, kFreezeAll},
+                                           FrozenCase{"Kinematic", true, kConstraintsNone}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotificationTest, KinematicBodiesReportTouchingEachOther) {
+    GameObject& a = object("A", Vec3(0.0f));
+    a.addComponent<BoxCollider>(Vec3(1.0f));
+    a.addComponent<Rigidbody>().setIsKinematic(true);
+    GameObject& b = object("B", Vec3(0.9f, 0.0f, 0.0f));
+    b.addComponent<BoxCollider>(Vec3(1.0f));
+    b.addComponent<Rigidbody>().setConstraints(kFreezeAll);
+    listen(a, "a");
+    steps(2);
+    EXPECT_EQ(take(), (Lines{"a:CollisionEnter:B", "a:CollisionStay:B"}));
+}
+
+// A box dropped on the ground: the record names the ground and its tag, points up, and the
+// resting contact stays a Stay for as long as it lasts.
+TEST_F(NotificationTest, RestingContactStaysWithoutFlickerAndDescribesTheOtherSide) {
+    staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f)).gameObject().setTag("Runway");
+    GameObject& box = object("Box", Vec3(0.0f, 1.0f, 0.0f));
+    box.addComponent<BoxCollider>(Vec3(1.0f));
+    auto& body = box.addComponent<Rigidbody>();
+    ContactJournal& boxEar = listen(box, "box");
+    ContactJournal& groundEar = listen(*scene.find("Ground"), "ground");
+
+    while (take().empty() && Time::frameCount() < 100)
+        steps(1);
+    EXPECT_EQ(boxEar.last.tag, "Runway");
+    EXPECT_EQ(boxEar.last.gameObject.get(), scene.find("Ground"));
+    EXPECT_EQ(boxEar.last.rigidbody.get(), nullptr);
+    ASSERT_FALSE(boxEar.last.contacts.empty());
+    EXPECT_GT(boxEar.last.contacts[0].normal.y, 0.99f);
+    EXPECT_GT(boxEar.last.relativeVelocity.y, 0.0f) << "the ground moves up relative to the falling box";
+    EXPECT_EQ(groundEar.last.rigidbody.get(), &body);
+    EXPECT_LT(groundEar.last.contacts[0].normal.y, -0.99f);
+
+    steps(100);
+    Lines lines = take();
+    EXPECT_EQ(runLengths(lines, "box:"), (Lines{"box:CollisionStay:Ground *100"}));
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(NotificationTest, IgnoredLayersNeitherCollideNorReport) {
+    Physics::ignoreLayerCollision(8, 9);
+    staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f)).gameObject().setLayer(8);
+    GameObject& box = object("Box", Vec3(0.0f, 1.0f, 0.0f));
+    box.setLayer(9);
+    box.addComponent<BoxCollider>(Vec3(1.0f));
+    box.addComponent<Rigidbody>();
+    listen(box, "box");
+    steps(50);
+    EXPECT_EQ(take(), Lines{});
+    EXPECT_LT(box.transform().position().y, -1.0f);
+}
+
+struct LeaveCase {
+    const char* name;
+    std::function<void(Collider&)> leave;
+};
+
+class SilentLeaveTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(SilentLeaveTest, ColliderLeavingRaisesNoExit) {
+    object("Gate", Vec3(0.0f)).addComponent<BoxCollider>(Vec3(2.0f)).setIsTrigger(true);
+    listen(*scene.find("Gate"), "gate");
+    Rigidbody& ball = floatingBody("Ball", Vec3(0.0f));
+    steps(2);
+    EXPECT_EQ(take(), (Lines{"gate:TriggerEnter:Ball", "gate:TriggerStay:Ball"}));
+    GetParam().leave(*ball.getComponent<BoxCollider>());
+    steps(3);
+    EXPECT_EQ(take(), Lines{});
+    EXPECT_EQ(world().touchingPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SilentLeaveTest,
+    ::testing::Values(LeaveCase{"Disabled", [](Collider& c) { c.setEnabled(false); }},
+                      LeaveCase{"Deactivated", [](Collider& c) { c.gameObject().setActive(false); }},
+                      LeaveCase{"ObjectDestroyed", [](Collider& c) { destroy(c.gameObject()); }},
+                      LeaveCase{"ColliderDestroyed", [](Collider& c) { destroy(c); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotificationTest, ReEnabledColliderEntersAgain) {
+    object("Gate", Vec3(0.0f)).addComponent<BoxCollider>(Vec3(2.0f)).setIsTrigger(true);
+    listen(*scene.find("Gate"), "gate");
+    Rigidbody& ball = floatingBody("Ball", Vec3(0.0f));
+    steps(1);
+    ball.getComponent<BoxCollider>()->setEnabled(false);
+    steps(1);
+    ball.getComponent<BoxCollider>()->setEnabled(true);
+    steps(1);
+    EXPECT_EQ(take(), (Lines{"gate:TriggerEnter:Ball", "gate:TriggerEnter:Ball"}));
+}
+
+// A trigger volume that switches itself off when something enters, as a checkpoint does.
+class OneShot : public Behaviour {
+  public:
+    void onTriggerEnter(Collider&) override { getComponent<BoxCollider>()->setEnabled(false); }
+};
+
+TEST_F(NotificationTest, ColliderDisabledInsideItsCallbackGetsNothingMore) {
+    GameObject& ring = object("Ring", Vec3(0.0f));
+    ring.addComponent<BoxCollider>(Vec3(2.0f)).setIsTrigger(true);
+    ring.addComponent<OneShot>();
+    listen(ring, "ring");
+    Rigidbody& first = floatingBody("First", Vec3(-0.55f, 0.0f, 0.0f));
+    floatingBody("Second", Vec3(0.55f, 0.0f, 0.0f));
+    listen(first.gameObject(), "first");
+    steps(3);
+    // The ring's own journal heard the first entry, after which the ring left both pairs silently.
+    EXPECT_EQ(take(), (Lines{"ring:TriggerEnter:First"}));
+}
+
+// Everything a pile of boxes reports, and where they end up, bit for bit.
+std::vector<std::string> runPile() {
+    Time::reset();
+    std::vector<std::string> journal;
+    {
+        Scene scene;
+        GameObject& ground = scene.createObject("Ground");
+        ground.transform().setPosition(Vec3(0.0f, -0.5f, 0.0f));
+        ground.addComponent<BoxCollider>(Vec3(20.0f, 1.0f, 20.0f));
+        ground.addComponent<ContactJournal>(journal, "ground");
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& box = scene.createObject("Box" + std::to_string(i));
+            box.transform().setPosition(
+                Vec3(0.3f * float(i % 3), 1.0f + 1.1f * float(i), 0.2f * float(i % 2)));
+            box.transform().setLocalEulerAngles(Vec3(7.0f * float(i), 11.0f * float(i), 0.0f));
+            if (i % 2)
+                box.addComponent<BoxCollider>(Vec3(1.0f));
+            else
+                box.addComponent<SphereCollider>(0.5f);
+            box.addComponent<Rigidbody>();
+            box.addComponent<ContactJournal>(journal, box.name());
+            boxes.push_back(&box);
+        }
+        for (int frame = 0; frame < 150; ++frame) {
+            scene.frame(0.02);
+            if (frame % 10) continue;
+            for (GameObject* box : boxes) {
+                Vec3 p = box->transform().position();
+                std::uint32_t bits[3];
+                std::memcpy(bits, &p, sizeof(bits));
+                journal.push_back(box->name() + "@" + std::to_string(bits[0]) + "," +
+                                  std::to_string(bits[1]) + "," + std::to_string(bits[2]));
+            }
+        }
+    }
+    return journal;
+}
+
+TEST_F(NotificationTest, IdenticalRunsGiveIdenticalNotificationsAndPositions) {
+    std::vector<std::string> first = runPile();
+    std::vector<std::string> second = runPile();
+    EXPECT_GT(first.size(), 500u);
+    EXPECT_EQ(first, second);
+}
+
+} // namespace

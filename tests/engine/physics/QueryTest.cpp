@@ -1,0 +1,156 @@
+#include "PhysicsFixture.h"
+
+using namespace engine;
+
+namespace {
+
+using QueryTest = PhysicsTest;
+
+TEST_F(QueryTest, RaycastReportsTheClosestHit) {
+    BoxCollider& near = staticBox("Near", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f));
+    staticBox("Far", Vec3(0.0f, 0.0f, 10.0f), Vec3(2.0f));
+    Rigidbody& mover = floatingBody("Mover", Vec3(0.0f, 5.0f, 0.0f));
+
+    auto hit = Physics::raycast(scene, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 2.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.get(), &near);
+    EXPECT_EQ(hit->rigidbody.get(), nullptr);
+    EXPECT_NEAR(hit->distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit->point.z, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+
+    auto up = Physics::raycast(scene, Ray{Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f)});
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->rigidbody.get(), &mover);
+    EXPECT_NEAR(up->distance, 4.5f, 1e-4f);
+
+    EXPECT_FALSE(Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), 3.9f)) << "beyond maxDistance";
+    EXPECT_FALSE(Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f))) << "no direction";
+
+    auto all = Physics::raycastAll(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->gameObject().name(), "Near");
+    EXPECT_EQ(all[1].collider->gameObject().name(), "Far");
+}
+
+struct MaskCase {
+    const char* name;
+    int layer;
+    std::uint32_t mask;
+    bool hits;
+};
+
+class LayerMaskTest : public PhysicsTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(LayerMaskTest, RaycastHitsOnlyLayersInItsMask) {
+    staticBox("Wall", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f)).gameObject().setLayer(GetParam().layer);
+    EXPECT_EQ(Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), Physics::kInfinity, GetParam().mask)
+                  .has_value(),
+              GetParam().hits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, LayerMaskTest,
+    ::testing::Values(MaskCase{"DefaultLayerDefaultMask", 0, Physics::kDefaultRaycastLayers, true},
+                      MaskCase{"LayerInMask", 8, 1u << 8, true},
+                      MaskCase{"LayerNotInMask", 8, ~(1u << 8), false},
+                      MaskCase{"IgnoreRaycastByDefault", 2, Physics::kDefaultRaycastLayers, false},
+                      MaskCase{"IgnoreRaycastWhenAsked", 2, Physics::kAllLayers, true},
+                      MaskCase{"EmptyMask", 0, 0u, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, LayerNamesAndMasks) {
+    EXPECT_EQ(Physics::nameToLayer("Default"), 0);
+    EXPECT_EQ(Physics::nameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(Physics::nameToLayer("Water"), 4);
+    EXPECT_EQ(Physics::nameToLayer("Ground"), -1);
+    Physics::setLayerName(8, "Ground");
+    EXPECT_EQ(Physics::nameToLayer("Ground"), 8);
+    EXPECT_EQ(Physics::layerToName(8), "Ground");
+    EXPECT_EQ(Physics::getMask({"Ground", "UI", "Nowhere"}), (1u << 8) | (1u << 5));
+}
+
+TEST_F(QueryTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
+    staticBox("Zone", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f)).setIsTrigger(true);
+    staticBox("Wall", Vec3(0.0f, 0.0f, 10.0f), Vec3(2.0f));
+    auto hit = Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "Zone");
+    auto solid = Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), Physics::kInfinity,
+                                  Physics::kDefaultRaycastLayers, TriggerInteraction::Ignore);
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->collider->gameObject().name(), "Wall");
+}
+
+TEST_F(QueryTest, RaycastSeesObjectsMovedByCodeSinceTheLastStep) {
+    BoxCollider& wall = staticBox("Wall", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f));
+    steps(1);
+    wall.transform().setPosition(Vec3(0.0f, 0.0f, 20.0f));
+    auto hit = Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 19.0f, 1e-4f);
+}
+
+TEST_F(QueryTest, RaycastHitsTheRightChildOfACompoundBody) {
+    GameObject& plane = object("Plane", Vec3(0.0f));
+    plane.addComponent<Rigidbody>().setUseGravity(false);
+    object("Left", Vec3(-2.0f, 0.0f, 5.0f), &plane).addComponent<BoxCollider>(Vec3(1.0f));
+    BoxCollider& right =
+        object("Right", Vec3(2.0f, 0.0f, 5.0f), &plane).addComponent<BoxCollider>(Vec3(1.0f));
+    auto hit = Physics::raycast(scene, Vec3(2.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.get(), &right);
+    EXPECT_EQ(hit->rigidbody->gameObject().name(), "Plane");
+}
+
+TEST_F(QueryTest, SphereCastHitsWhatTheThinRayMisses) {
+    staticBox("Post", Vec3(0.8f, 0.0f, 10.0f), Vec3(1.0f));
+    EXPECT_FALSE(Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f)));
+    auto hit = Physics::sphereCast(scene, Vec3(0.0f), 0.5f, Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "Post");
+    // The sphere's side at x = 0.3 meets the post's front edge when the centre is 0.4 short of it
+    // (a little later: Bullet rounds box edges by its 0.04 collision margin).
+    EXPECT_NEAR(hit->distance, 9.1f, 0.03f);
+    EXPECT_FALSE(Physics::sphereCast(scene, Vec3(0.0f), 0.5f, Vec3(0.0f, 0.0f, 1.0f), 8.0f));
+    EXPECT_FALSE(
+        Physics::sphereCast(scene, Vec3(0.0f), 0.5f, Vec3(0.0f, 0.0f, 1.0f), Physics::kInfinity, ~1u));
+}
+
+// heights[row * columns + column] with the grid's first sample at the object's origin.
+TEST_F(QueryTest, RaycastDownFindsTheHeightFieldSurface) {
+    std::vector<float> heights;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 9; ++col)
+            heights.push_back(0.5f * float(col) + 0.25f * float(row));
+    object("Terrain", Vec3(10.0f, 0.0f, 20.0f))
+        .addComponent<TerrainCollider>(9, 5, heights, Vec2(8.0f, 4.0f));
+    auto hit = Physics::raycast(scene, Vec3(14.0f, 10.0f, 22.0f), Vec3(0.0f, -1.0f, 0.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
+    Vec3 expectedNormal = glm::normalize(Vec3(-0.5f, 1.0f, -0.25f));
+    EXPECT_NEAR(glm::dot(hit->normal, expectedNormal), 1.0f, 1e-4f);
+    EXPECT_FALSE(Physics::raycast(scene, Vec3(9.0f, 10.0f, 22.0f), Vec3(0.0f, -1.0f, 0.0f)))
+        << "off the grid";
+}
+
+TEST_F(QueryTest, RaycastHitsAScaledTriangleMesh) {
+    GameObject& roof = object("Roof", Vec3(0.0f, 1.0f, 0.0f));
+    roof.transform().setLocalScale(Vec3(2.0f, 1.0f, 2.0f));
+    std::vector<Vec3> vertices{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    roof.addComponent<MeshCollider>(vertices, std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2});
+    auto hit = Physics::raycast(scene, Vec3(1.5f, 5.0f, -1.5f), Vec3(0.0f, -1.0f, 0.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-4f);
+    EXPECT_FALSE(Physics::raycast(scene, Vec3(2.5f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f)));
+}
+
+TEST_F(QueryTest, DestroyedColliderIsNotHit) {
+    BoxCollider& wall = staticBox("Wall", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f));
+    steps(1);
+    destroy(wall.gameObject());
+    EXPECT_FALSE(Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f)));
+}
+
+} // namespace
