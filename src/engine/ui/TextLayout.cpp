@@ -150,7 +150,7 @@ LaidOutText arrange(const std::vector<Line>& lines, const TextSettings& s, Vec2 
         const Line& line = lines[l];
         float left = column == 0 ? 0.0f : column == 1 ? (box.x - line.width) * 0.5f : box.x - line.width;
         float baseline = top - v[l].ascent;
-        out.lines.push_back(TextLine{line.width, v[l].height, baseline});
+        out.lines.push_back(TextLine{left, line.width, v[l].height, baseline});
         for (const Item& it : line.items) {
             const Glyph& g = it.ch.font->glyph(it.ch.c, pixelSizeOf(it.ch.size, ppu));
             if (g.size.x <= 0.0f || g.size.y <= 0.0f) continue;

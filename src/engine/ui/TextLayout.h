@@ -44,6 +44,7 @@ struct PlacedGlyph {
 };
 
 struct TextLine {
+    float left = 0.0f;    // x where the line starts in the box
     float width = 0.0f;   // without trailing spaces
     float height = 0.0f;  // line advance
     float baseline = 0.0f; // y of the baseline in the box

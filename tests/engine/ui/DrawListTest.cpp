@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using uitest::UiTest;
+
+namespace {
+
+struct Coverage {
+    float area = 0.0f;
+    Vec2 centroid{0.0f}; // window pixels
+};
+
+Coverage coverageOf(const UiDrawList& list) {
+    Coverage c;
+    Vec2 weighted(0.0f);
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        Vec2 a(list.vertices[list.indices[i]].position), b(list.vertices[list.indices[i + 1]].position),
+            d(list.vertices[list.indices[i + 2]].position);
+        float area = std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+        c.area += area;
+        weighted += area * (a + b + d) / 3.0f;
+    }
+    if (c.area > 0.0f) c.centroid = weighted / c.area;
+    return c;
+}
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    Image::FillOrigin origin;
+    bool clockwise;
+    float amount;
+    float fraction;   // of the rectangle's area
+    Vec2 centroidDir; // sign of the covered part's centroid from the centre, y up (0 on an axis)
+};
+
+class FillTest : public UiTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, FilledImageCoversTheRightPartOfItsRectangle) {
+    const FillCase& c = GetParam();
+    // 400 units square = 200 pixels, centred on the window.
+    Image& img = image(canvas->gameObject(), "fill", Vec2(0.0f), Vec2(400.0f));
+    img.setType(Image::Type::Filled);
+    img.setFillMethod(c.method);
+    img.setFillOrigin(c.origin);
+    img.setFillClockwise(c.clockwise);
+    img.setFillAmount(c.amount);
+    canvas->updateLayout();
+    UiDrawList list;
+    canvas->buildDrawList(list);
+
+    Coverage cov = coverageOf(list);
+    EXPECT_NEAR(cov.area / (200.0f * 200.0f), c.fraction, 1e-4f) << c.name;
+    if (c.fraction == 0.0f) {
+        EXPECT_TRUE(list.indices.empty());
+        return;
+    }
+    Vec2 offset = cov.centroid - Vec2(270.0f, 480.0f);
+    offset.y = -offset.y; // y up
+    for (int axis = 0; axis < 2; ++axis) {
+        if (c.centroidDir[axis] == 0.0f) EXPECT_NEAR(offset[axis], 0.0f, 1e-2f) << c.name << " axis " << axis;
+        else EXPECT_GT(offset[axis] * c.centroidDir[axis], 1.0f) << c.name << " axis " << axis;
+    }
+}
+
+using M = Image::FillMethod;
+using O = Image::FillOrigin;
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillTest,
+    ::testing::Values(FillCase{"horizontal from the left", M::Horizontal, O::Left, true, 0.25f, 0.25f, Vec2(-1, 0)},
+                      FillCase{"horizontal from the right", M::Horizontal, O::Right, true, 0.6f, 0.6f, Vec2(1, 0)},
+                      FillCase{"vertical from the bottom", M::Vertical, O::Bottom, true, 0.5f, 0.5f, Vec2(0, -1)},
+                      FillCase{"vertical from the top", M::Vertical, O::Top, true, 0.1f, 0.1f, Vec2(0, 1)},
+                      FillCase{"radial from the bottom, clockwise", M::Radial360, O::Bottom, true, 0.25f, 0.25f,
+                               Vec2(-1, -1)},
+                      FillCase{"radial from the bottom, counter-clockwise", M::Radial360, O::Bottom, false, 0.25f,
+                               0.25f, Vec2(1, -1)},
+                      FillCase{"radial from the top, clockwise", M::Radial360, O::Top, true, 0.25f, 0.25f,
+                               Vec2(1, 1)},
+                      FillCase{"radial half from the left", M::Radial360, O::Left, true, 0.5f, 0.5f, Vec2(0, 1)},
+                      FillCase{"radial three quarters from the right", M::Radial360, O::Right, false, 0.75f, 0.75f,
+                               Vec2(-1, 1)},
+                      FillCase{"radial one eighth", M::Radial360, O::Top, true, 0.125f, 0.125f, Vec2(1, 1)},
+                      FillCase{"radial seven eighths", M::Radial360, O::Bottom, true, 0.875f, 0.875f, Vec2(-1, 1)},
+                      FillCase{"empty", M::Radial360, O::Bottom, true, 0.0f, 0.0f, Vec2(0, 0)},
+                      FillCase{"full", M::Radial360, O::Bottom, true, 1.0f, 1.0f, Vec2(0, 0)}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(RadialFill, SweepAngleIsTheFillAmountOfAFullTurn) {
+    Rect r{Vec2(-1.0f), Vec2(2.0f)};
+    for (float amount : {0.05f, 0.3f, 0.55f, 0.9f}) {
+        for (bool clockwise : {true, false}) {
+            auto shape = Image::fillShape(r, Image::FillMethod::Radial360, Image::FillOrigin::Top, clockwise, amount);
+            ASSERT_EQ(shape.size(), 1u);
+            Vec2 end = shape[0].back();
+            // From 12 o'clock: clockwise angles run towards +x.
+            float angle = std::atan2(end.x, end.y) * kRad2Deg;
+            float expected = amount * 360.0f * (clockwise ? 1.0f : -1.0f);
+            EXPECT_NEAR(std::remainder(angle - expected, 360.0f), 0.0f, 1e-3f) << amount << " " << clockwise;
+        }
+    }
+}
+
+TEST_F(UiTest, OpacityGroupsMultiplyTheAlphaOfEverythingBelow) {
+    GameObject& panel = rect(canvas->gameObject(), "panel", Vec2(0.0f), Vec2(600.0f));
+    auto& outer = panel.addComponent<CanvasGroup>();
+    outer.setAlpha(0.5f);
+    GameObject& inner = rect(panel, "inner", Vec2(0.0f), Vec2(400.0f));
+    inner.addComponent<CanvasGroup>().setAlpha(0.5f);
+    Image& img = inner.addComponent<Image>();
+    img.setColor(Color(1.0f, 0.0f, 0.0f, 0.8f));
+    canvas->updateLayout();
+
+    UiDrawList list;
+    canvas->buildDrawList(list);
+    ASSERT_EQ(list.vertices.size(), 4u);
+    for (const UiVertex& v : list.vertices) EXPECT_NEAR(v.color.a, 0.8f * 0.25f, 1e-6f);
+    EXPECT_EQ(list.vertices[0].color.r, 1.0f);
+
+    outer.setAlpha(0.0f);
+    canvas->buildDrawList(list);
+    EXPECT_TRUE(list.vertices.empty());
+}
+
+TEST_F(UiTest, DrawListKeepsHierarchyOrderAndBatchesByTexture) {
+    image(canvas->gameObject(), "back", Vec2(0.0f), Vec2(600.0f));
+    image(canvas->gameObject(), "front", Vec2(0.0f), Vec2(300.0f));
+    GameObject& label = rect(canvas->gameObject(), "label", Vec2(0.0f), Vec2(600.0f, 100.0f));
+    label.addComponent<Text>().setText("Hi");
+    RawImage& raw = rect(canvas->gameObject(), "view", Vec2(0.0f), Vec2(100.0f)).addComponent<RawImage>();
+    raw.setTexture(ExternalTexture{7, 256, 256});
+    canvas->updateLayout();
+
+    UiDrawList list;
+    canvas->buildDrawList(list);
+    ASSERT_EQ(list.batches.size(), 3u); // both images share white; the glyphs; the render target
+    EXPECT_EQ(list.batches[0].texture.bitmap, Bitmap::white());
+    EXPECT_EQ(list.batches[0].indexCount, 12u);
+    EXPECT_EQ(list.batches[1].texture.bitmap, Font::defaultRegular()->atlas());
+    EXPECT_EQ(list.batches[1].indexCount, 12u); // two glyph quads
+    EXPECT_EQ(list.batches[2].texture.external.id, 7u);
+    // The larger image comes first: it is drawn behind.
+    Vec2 firstCorner(list.vertices[0].position);
+    EXPECT_NEAR(firstCorner.x, 270.0f - 150.0f, 1e-3f);
+}
+
+TEST_F(UiTest, CanvasesDrawInSortingOrder) {
+    Canvas& top = makeCanvas("top", 3);
+    Canvas& bottom = makeCanvas("bottom", -3);
+    GameObject& w = scene.createObject("world");
+    Canvas& world = w.addComponent<Canvas>();
+    world.setRenderMode(Canvas::RenderMode::WorldSpace);
+    world.setSortingOrder(100);
+    EXPECT_EQ(Canvas::inDrawOrder(scene), (std::vector<Canvas*>{&world, &bottom, canvas, &top}));
+}
+
+} // namespace

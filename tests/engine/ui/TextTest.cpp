@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+
+using namespace engine;
+using uitest::UiTest;
+
+namespace {
+
+TextSettings settings(float size = 40.0f) {
+    TextSettings s;
+    s.regular = Font::defaultRegular();
+    s.bold = Font::defaultBold();
+    s.fontSize = size;
+    return s;
+}
+
+TEST(Font, DefaultFacesLoadAndRasteriseGlyphs) {
+    ASSERT_NE(Font::defaultRegular(), nullptr);
+    ASSERT_NE(Font::defaultBold(), nullptr);
+    EXPECT_EQ(Font::defaultRegular()->familyName(), "DejaVu Sans");
+    const Glyph& g = Font::defaultRegular()->glyph(U'A', 32);
+    EXPECT_GT(g.size.x, 10.0f);
+    EXPECT_GT(g.advance, g.size.x * 0.8f);
+    EXPECT_EQ(Font::load("/nonexistent/font.ttf"), nullptr);
+}
+
+TEST(TextLayout, MeasuredWidthGrowsWithEveryCharacterAndWithSize) {
+    const std::string text = "Level 12 complete!";
+    float previous = 0.0f;
+    for (std::size_t n = 1; n <= text.size(); ++n) {
+        float w = TextLayout::measure(text.substr(0, n), settings()).x;
+        if (text[n - 1] == ' ') EXPECT_GE(w, previous) << n;
+        else EXPECT_GT(w, previous) << n;
+        previous = w;
+    }
+    EXPECT_GT(TextLayout::measure(text, settings(48.0f)).x, TextLayout::measure(text, settings(40.0f)).x);
+    // The same text at twice the size is about twice as wide.
+    EXPECT_NEAR(TextLayout::measure(text, settings(80.0f)).x / TextLayout::measure(text, settings(40.0f)).x, 2.0f,
+                0.08f);
+}
+
+TEST(TextLayout, WrapsAtTheLastSpaceThatFits) {
+    TextSettings s = settings();
+    float twoWords = TextLayout::measure("alpha beta", s).x;
+    LaidOutText t = TextLayout::layout("alpha beta gamma", s, Vec2(twoWords + 1.0f, 500.0f));
+    ASSERT_EQ(t.lines.size(), 2u);
+    EXPECT_NEAR(t.lines[0].width, twoWords, 1e-3f);
+    EXPECT_NEAR(t.lines[1].width, TextLayout::measure("gamma", s).x, 1e-3f);
+    EXPECT_LT(t.lines[1].baseline, t.lines[0].baseline);
+    EXPECT_EQ(t.glyphs.size(), 14u); // spaces draw nothing
+
+    // One pixel narrower and "beta" moves down too.
+    EXPECT_EQ(TextLayout::layout("alpha beta gamma", s, Vec2(twoWords - 1.0f, 500.0f)).lines.size(), 3u);
+    // Without wrapping it stays on one line, wider than the box.
+    s.wrap = false;
+    LaidOutText one = TextLayout::layout("alpha beta gamma", s, Vec2(twoWords, 500.0f));
+    ASSERT_EQ(one.lines.size(), 1u);
+    EXPECT_GT(one.lines[0].width, twoWords);
+}
+
+TEST(TextLayout, LongWordsBreakBetweenCharactersAndNewlinesAlwaysBreak) {
+    TextSettings s = settings();
+    float three = TextLayout::measure("WWW", s).x;
+    LaidOutText t = TextLayout::layout("WWWWWWWWWW", s, Vec2(three + 0.5f, 500.0f));
+    ASSERT_EQ(t.lines.size(), 4u);
+    for (const TextLine& line : t.lines) EXPECT_LE(line.width, three + 0.5f);
+
+    LaidOutText n = TextLayout::layout("a\n\nb", s, Vec2(1000.0f, 500.0f));
+    ASSERT_EQ(n.lines.size(), 3u);
+    EXPECT_EQ(n.lines[1].width, 0.0f);
+}
+
+TEST(TextLayout, NineAlignmentsPlaceTheBlockInTheBox) {
+    const Vec2 box(600.0f, 300.0f);
+    for (int a = 0; a < 9; ++a) {
+        TextSettings s = settings();
+        s.alignment = TextAnchor(a);
+        LaidOutText t = TextLayout::layout("Play", s, box);
+        ASSERT_EQ(t.lines.size(), 1u);
+        const TextLine& line = t.lines[0];
+        float expectedLeft = (a % 3 == 0) ? 0.0f : (a % 3 == 1) ? (box.x - line.width) / 2 : box.x - line.width;
+        EXPECT_NEAR(line.left, expectedLeft, 1e-3f) << a;
+        float top = -1e9f, bottom = 1e9f;
+        for (const PlacedGlyph& g : t.glyphs) {
+            top = std::max(top, g.rect.max().y);
+            bottom = std::min(bottom, g.rect.min().y);
+        }
+        int row = a / 3;
+        if (row == 0) {
+            EXPECT_LE(top, box.y) << a;
+            EXPECT_GT(top, box.y - s.fontSize) << a;
+        } else if (row == 1) {
+            EXPECT_NEAR((top + bottom) / 2, box.y / 2, s.fontSize * 0.3f) << a;
+        } else {
+            EXPECT_GE(bottom, 0.0f) << a;
+            EXPECT_LT(bottom, s.fontSize * 0.5f) << a;
+        }
+    }
+}
+
+struct RunCase {
+    const char* markup;
+    std::vector<TextRun> runs;
+};
+
+class RichTextTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RichTextTest, MarkupBecomesStyledRuns) {
+    EXPECT_EQ(RichText::parse(GetParam().markup), GetParam().runs) << GetParam().markup;
+}
+
+const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Markup, RichTextTest,
+    ::testing::Values(
+        RunCase{"plain", {{U"plain", {}, false, {}}}},
+        RunCase{"a<color=#FF0000>b</color>c", {{U"a", {}, false, {}}, {U"b", kRed, false, {}}, {U"c", {}, false, {}}}},
+        RunCase{"<b>x</b>y", {{U"x", {}, true, {}}, {U"y", {}, false, {}}}},
+        RunCase{"<size=60>x</size>", {{U"x", {}, false, 60.0f}}},
+        RunCase{"<color=#0000FF80>x</color>", {{U"x", Color(0.0f, 0.0f, 1.0f, 128.0f / 255.0f), false, {}}}},
+        RunCase{"<b><color=#0000FF>x</color>y</b>z",
+                {{U"x", kBlue, true, {}}, {U"y", {}, true, {}}, {U"z", {}, false, {}}}},
+        RunCase{"<b>open", {{U"open", {}, true, {}}}},
+        // Not markup: unknown tags, colour names, bad values and stray closings stay as text.
+        RunCase{"a<i>b</i>", {{U"a<i>b</i>", {}, false, {}}}},
+        RunCase{"<color=red>x</color>", {{U"<color=red>x</color>", {}, false, {}}}},
+        RunCase{"<size=big>x", {{U"<size=big>x", {}, false, {}}}},
+        RunCase{"x</b>", {{U"x</b>", {}, false, {}}}},
+        RunCase{"1 < 2 > 0", {{U"1 < 2 > 0", {}, false, {}}}},
+        RunCase{"caf\xC3\xA9 \xE2\x9C\x88", {{U"caf\u00E9 \u2708", {}, false, {}}}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(TextLayout, RichRunsColourTheirGlyphsAndUseTheBoldFace) {
+    TextSettings s = settings();
+    s.color = Color(1.0f, 1.0f, 1.0f, 0.5f);
+    LaidOutText t = TextLayout::layout("ab<color=#00FF00>cd</color><b>e</b>", s, Vec2(1000.0f, 200.0f));
+    ASSERT_EQ(t.glyphs.size(), 5u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(t.glyphs[std::size_t(i)].color, s.color);
+    for (int i = 2; i < 4; ++i) EXPECT_EQ(t.glyphs[std::size_t(i)].color, Color(0.0f, 1.0f, 0.0f, 0.5f));
+    EXPECT_EQ(t.glyphs[4].font, Font::defaultBold().get());
+    EXPECT_EQ(t.glyphs[0].font, Font::defaultRegular().get());
+
+    s.richText = false;
+    EXPECT_EQ(TextLayout::layout("<b>e</b>", s, Vec2(1000.0f, 200.0f)).glyphs.size(), 8u);
+}
+
+TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
+    TextSettings s = settings(60.0f);
+    const std::string text = "Watch a video to multiply your coins";
+    Vec2 box(400.0f, 120.0f);
+    float size = TextLayout::bestFitSize(text, s, box, 10.0f, 60.0f);
+    EXPECT_LT(size, 60.0f);
+    EXPECT_GE(size, 10.0f);
+    LaidOutText fits = TextLayout::layout(text, s, box, size / s.fontSize);
+    EXPECT_LE(fits.size.y, box.y);
+    LaidOutText bigger = TextLayout::layout(text, s, box, (size + 1.0f) / s.fontSize);
+    EXPECT_GT(bigger.size.y, box.y);
+    EXPECT_EQ(TextLayout::bestFitSize("OK", s, box, 10.0f, 60.0f), 60.0f);
+}
+
+TEST(TextLayout, SameInputGivesTheSameGlyphs) {
+    TextSettings s = settings();
+    LaidOutText a = TextLayout::layout("<b>LEVEL</b> 7\nTap to start", s, Vec2(300.0f, 300.0f));
+    LaidOutText b = TextLayout::layout("<b>LEVEL</b> 7\nTap to start", s, Vec2(300.0f, 300.0f));
+    ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+    for (std::size_t i = 0; i < a.glyphs.size(); ++i) {
+        EXPECT_EQ(a.glyphs[i].rect, b.glyphs[i].rect);
+        EXPECT_EQ(a.glyphs[i].uv, b.glyphs[i].uv);
+    }
+}
+
+TEST_F(UiTest, LabelRasterisesAtTheCanvasPixelSizeAndStaysInsideItsRectangle) {
+    GameObject& go = rect(canvas->gameObject(), "label", Vec2(0.0f), Vec2(800.0f, 200.0f));
+    Text& text = go.addComponent<Text>();
+    text.setText("LEVEL 7");
+    text.setFontSize(80.0f);
+    text.setAlignment(TextAnchor::MiddleCenter);
+    canvas->updateLayout();
+    UiDrawList list;
+    canvas->buildDrawList(list);
+    EXPECT_EQ(list.triangleCount(), 12u); // six glyphs, two triangles each
+    Rect window = RectTransform::of(go).windowRect();
+    for (const UiVertex& v : list.vertices) {
+        EXPECT_GE(v.position.x, window.min().x);
+        EXPECT_LE(v.position.x, window.max().x);
+        EXPECT_GE(v.position.y, window.min().y);
+        EXPECT_LE(v.position.y, window.max().y);
+    }
+    // 80 units on a half-scale canvas are 40 pixels: the glyph quads match 40-pixel glyphs.
+    const Glyph& l = Font::defaultRegular()->glyph(U'L', 40);
+    EXPECT_NEAR(list.vertices[0].position.y - list.vertices[1].position.y, l.size.y, 1e-3f);
+    EXPECT_GT(text.preferredWidth(), 0.0f);
+}
+
+} // namespace
