@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Scene;
+}
+
+namespace glidepath {
+
+// The game scene: the registry with its managers, the level controller with one level per
+// file of `i_LevelsDir`, the pools and the main-thread dispatcher. Bad level files throw
+// engine::JsonError before anything is built.
+void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_LevelsDir);
+
+// The loading scene: prepares "Game" in the background and switches to it.
+void buildLoadingScene(engine::Scene& i_Scene);
+
+// Adds the game's state to a run summary: gameState, currentLevel, highScoreLevel,
+// shownLevelIndex (null where the game scene is not loaded).
+void addGameSummary(nlohmann::json& io_Summary);
+
+} // namespace glidepath

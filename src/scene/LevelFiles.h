@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace glidepath {
+
+// One authored level as read from assets/levels/NN_name.json.
+struct LevelFile {
+    std::filesystem::path file;
+    std::string name;
+    float maxFuel = 0.0f;
+};
+
+// The level files of a folder (*.json), in file-name order, which is the play order.
+std::vector<std::filesystem::path> listLevelFiles(const std::filesystem::path& i_LevelsDir);
+
+// Reads and checks one level file. A missing or mistyped field, or an unknown key, throws
+// engine::JsonError naming the file and the JSON path.
+LevelFile loadLevelFile(const std::filesystem::path& i_File);
+
+// Every level of the folder in play order. A folder with no level throws engine::JsonError:
+// the game needs at least one level to show.
+std::vector<LevelFile> loadLevels(const std::filesystem::path& i_LevelsDir);
+
+// Start-up check of the whole folder; throws engine::JsonError on the first problem.
+void validateLevels(const std::filesystem::path& i_LevelsDir);
+
+} // namespace glidepath

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Loader.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path k_ShippedLevels = fs::path(GLIDEPATH_ASSETS_DIR) / "levels";
+
+std::map<std::string, std::string> storedValues() {
+    std::map<std::string, std::string> values;
+    for (const engine::PrefEntry& e : engine::PlayerPrefs::store().entries())
+        values[e.key] = e.text;
+    return values;
+}
+
+// Runs the game headless the way the command line does: the loading scene first, then the game.
+class GameSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Time::reset();
+        engine::TweenManager::reset();
+        engine::PlayerPrefs::openInMemory();
+        engine::Application::setDevelopmentBuild(true);
+        engine::SceneManager::registerScene("Loading",
+                                            [](engine::Scene& s) { glidepath::buildLoadingScene(s); });
+        engine::SceneManager::registerScene(
+            "Game", [](engine::Scene& s) { glidepath::buildGameScene(s, k_ShippedLevels); });
+    }
+    void TearDown() override {
+        engine::SceneManager::shutdown();
+        engine::Application::setDevelopmentBuild(false);
+        engine::Log::setEnabled(true);
+    }
+
+    // One run of `frames` frames at 60 per second, pressing each key at its time.
+    nlohmann::json run(std::uint64_t frames, const std::vector<std::pair<double, std::string>>& keys = {}) {
+        engine::RuntimeOptions options;
+        options.frames = frames;
+        engine::InputTimeline timeline;
+        for (const auto& [t, key] : keys)
+            timeline.add({t, engine::TimedInput::Type::Key, {0, 0}, key});
+        options.input = timeline;
+        engine::Runtime runtime(options, std::make_unique<engine::Platform>());
+        runtime.setSummaryHook([](nlohmann::json& summary) { glidepath::addGameSummary(summary); });
+        EXPECT_EQ(runtime.run("Loading"), 0);
+        return runtime.summary();
+    }
+};
+
+TEST_F(GameSceneTest, AFreshRunStoresExactlyTheLaunchCountTheFlushMarkerAndTheAttempts) {
+    nlohmann::json summary = run(300);
+    EXPECT_EQ(storedValues(),
+              (std::map<std::string, std::string>{
+                  {"CurrentLevelAttempts", "0"}, {"FlushDeviceConfig", "1"}, {"GameLaunchCount", "1"}}));
+    EXPECT_EQ(summary["gameState"], "Idle");
+    EXPECT_EQ(summary["currentLevel"], 1);
+    EXPECT_EQ(summary["highScoreLevel"], 1);
+    EXPECT_EQ(summary["shownLevelIndex"], 0);
+
+    run(300);
+    EXPECT_EQ(storedValues()["GameLaunchCount"], "2");
+}
+
+TEST_F(GameSceneTest, TheGameSceneComesNoSoonerThanTheDelayAfterItIsReady) {
+    engine::Scene* loading = &engine::SceneManager::loadScene("Loading");
+    glidepath::Loader* loader = loading->findObjectOfType<glidepath::Loader>();
+    ASSERT_NE(loader, nullptr);
+    double readyAt = -1.0;
+    int frames = 0;
+    while (engine::SceneManager::activeSceneName() == "Loading" && frames < 1000) {
+        bool switched = engine::SceneManager::advance();
+        if (switched) break;
+        loading->frame(1.0 / 60.0);
+        if (readyAt < 0 && loader->IsInitStop()) readyAt = engine::Time::timeAsDouble();
+        // The bar creeps up in steps of 0.01 and holds near 0.9 until the switch fills it.
+        if (loader->IsSwitchAllowed()) {
+            EXPECT_EQ(loader->Slider, 1.0f);
+        } else {
+            EXPECT_LT(loader->Slider, 0.92f);
+        }
+        ++frames;
+    }
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
+    ASSERT_GE(readyAt, 0.0);
+    EXPECT_GE(engine::Time::timeAsDouble() - readyAt, 2.0 - 1e-6);
+    EXPECT_LE(engine::Time::timeAsDouble() - readyAt, 2.0 + 3.0 / 60.0);
+}
+
+TEST_F(GameSceneTest, F1TwiceCompletesTwoLevels) {
+    nlohmann::json summary = run(600, {{4.0, "F1"}, {6.0, "F1"}});
+    EXPECT_EQ(summary["currentLevel"], 3);
+    EXPECT_EQ(summary["shownLevelIndex"], 1); // still showing the completed second level
+    EXPECT_EQ(summary["gameState"], "Finished");
+    std::map<std::string, std::string> stored = storedValues();
+    EXPECT_EQ(stored["HighScoreLevel"], "3");
+    EXPECT_EQ(stored["TotalGameWins"], "2");
+
+    run(300); // the next run resumes at the highest level
+    EXPECT_EQ(run(300)["currentLevel"], 3);
+}
+
+TEST_F(GameSceneTest, F3FailsTheLevelForGoodAndKeepsIt) {
+    nlohmann::json summary = run(400, {{4.0, "F3"}});
+    EXPECT_EQ(summary["gameState"], "GameOver");
+    EXPECT_EQ(summary["currentLevel"], 1);
+    std::map<std::string, std::string> stored = storedValues();
+    EXPECT_EQ(stored["TotalAttempts"], "1");
+    EXPECT_EQ(stored["CurrentLevelAttempts"], "1");
+    EXPECT_EQ(stored.count("HighScoreLevel"), 0u);
+}
+
+TEST_F(GameSceneTest, LevelShortcutsMoveThroughTheLevelCycle) {
+    std::vector<std::pair<double, std::string>> keys;
+    for (int i = 0; i < 5; ++i)
+        keys.emplace_back(4.0 + 0.5 * i, "F5");
+    nlohmann::json summary = run(600, keys);
+    EXPECT_EQ(summary["currentLevel"], 6);
+    EXPECT_EQ(summary["shownLevelIndex"], 0); // six shows the first level again
+
+    summary = run(600, {{4.0, "F4"}, {4.5, "F4"}});
+    EXPECT_EQ(summary["currentLevel"], 4);
+    EXPECT_EQ(summary["shownLevelIndex"], 3);
+    EXPECT_EQ(summary["highScoreLevel"], 6);
+}
+
+TEST_F(GameSceneTest, ReleaseBuildsIgnoreTheShortcuts) {
+    engine::Application::setDevelopmentBuild(false);
+    nlohmann::json summary = run(400, {{4.0, "F1"}});
+    EXPECT_EQ(summary["gameState"], "Idle");
+    EXPECT_EQ(summary["currentLevel"], 1);
+}
+
+} // namespace
