@@ -15,6 +15,8 @@ namespace {
 
 const Vec3 kGravity(0.0f, -9.81f, 0.0f);
 
+} // namespace
+
 std::shared_ptr<Material> defaultParticleMaterial() {
     static std::shared_ptr<Material> material = [] {
         const int size = 32;
@@ -34,8 +36,6 @@ std::shared_ptr<Material> defaultParticleMaterial() {
     }();
     return material;
 }
-
-} // namespace
 
 float FloatRange::sample() const { return min == max ? min : Random::range(min, max); }
 

@@ -46,6 +46,9 @@ struct Particle {
     Vec4 colour{1.0f};
 };
 
+// The soft white dot, alpha blended and unlit, that particle systems without a material use.
+std::shared_ptr<Material> defaultParticleMaterial();
+
 // CPU particles drawn as camera-facing squares. Simulated in update() from scaled frame time, with
 // the engine's seeded random source, so runs repeat exactly and headless runs simulate without GL.
 class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {

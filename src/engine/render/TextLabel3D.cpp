@@ -58,7 +58,7 @@ void TextLabel3D::collect(RenderQueue& queue) const {
     float scale = size / f->lineHeight();
     auto lines = splitLines(text);
     Vec2 box = extent();
-    int column = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
+    int column = static_cast<int>(textAnchor) % 3, row = static_cast<int>(textAnchor) / 3;
     float top = row == 0 ? 0.0f : row == 1 ? box.y * 0.5f : box.y; // offset of the top edge above the origin
 
     Mat4 toWorld = transform().localToWorldMatrix();

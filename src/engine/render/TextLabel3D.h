@@ -23,7 +23,7 @@ public:
     std::string text;
     Vec4 colour{1.0f};
     float size = 1.0f; // height of one line in local units
-    TextAnchor anchor = TextAnchor::MiddleCenter;
+    TextAnchor textAnchor = TextAnchor::MiddleCenter; // which point of the text sits at the origin
     bool faceCamera = false; // turn towards the camera instead of following the transform
     std::shared_ptr<Font> font; // null: DejaVu Sans
 
