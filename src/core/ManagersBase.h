@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "core/GameLoopServices.h"
 #include "core/Singleton.h"
 #include "engine/core/Behaviour.h"
@@ -31,8 +29,6 @@ class ManagersBase : public Singleton<glidepath::Managers> {
     engine::Ref<glidepath::GameManager> GameManager;
     engine::Ref<engine::Behaviour> HapticManager;      // implements IHapticManager
     engine::Ref<engine::Behaviour> InteractionManager; // the rate-us popup host
-    // Held so they load with the scene; nothing reads them.
-    std::vector<const void*> DummyReferences;
 
     IAdsManager* AdsManager() const { return dynamic_cast<IAdsManager*>(Ads.get()); }
     IAnalyticsManager* AnalyticsManager() const { return dynamic_cast<IAnalyticsManager*>(Analytics.get()); }

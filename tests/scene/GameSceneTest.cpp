@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
+#include "core/LevelController.h"
 #include "core/Loader.h"
+#include "core/utils/PoolManager.h"
 #include "engine/core/Application.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -13,6 +17,8 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "scene/GameScene.h"
+#include "scene/RegisterExecutionOrder.h"
+#include "storage/StorageManager.h"
 
 namespace {
 
@@ -70,6 +76,7 @@ TEST_F(GameSceneTest, AFreshRunStoresExactlyTheLaunchCountTheFlushMarkerAndTheAt
     EXPECT_EQ(summary["currentLevel"], 1);
     EXPECT_EQ(summary["highScoreLevel"], 1);
     EXPECT_EQ(summary["shownLevelIndex"], 0);
+    EXPECT_FALSE(engine::Log::enabled()) << "the registry switches diagnostics off";
 
     run(300);
     EXPECT_EQ(storedValues()["GameLaunchCount"], "2");
@@ -142,6 +149,18 @@ TEST_F(GameSceneTest, ReleaseBuildsIgnoreTheShortcuts) {
     nlohmann::json summary = run(400, {{4.0, "F1"}});
     EXPECT_EQ(summary["gameState"], "Idle");
     EXPECT_EQ(summary["currentLevel"], 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegisterExecutionOrderTest, ManagersGetTheirPriorities) {
+    glidepath::RegisterExecutionOrder();
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::StorageManager)), -300);
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::PoolManager)), -85);
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::GameManager)), -70);
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::LevelController)), -65);
 }
 
 } // namespace
