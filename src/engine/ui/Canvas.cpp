@@ -117,16 +117,22 @@ void Canvas::buildDrawList(UiDrawList& out) const {
     out.clear();
     out.space = m_mode == RenderMode::WorldSpace ? UiDrawList::Space::World : UiDrawList::Space::Window;
     out.sortingOrder = m_sortingOrder;
+    UiMeshBuilder builder(out, m_mode == RenderMode::ScreenSpaceOverlay ? scaleFactor() : 1.0f);
+    std::vector<Graphic*> graphics;
     auto visit = [&](auto& self, Transform& t, float alpha) -> void {
         GameObject& go = t.gameObject();
         if (!go.activeSelf()) return;
-        for (CanvasGroup* g : go.getComponents<CanvasGroup>())
-            if (g->isLive()) alpha *= g->alpha();
+        graphics.clear();
+        for (const auto& c : go.components()) {
+            if (!c->isLive()) continue;
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics.push_back(g);
+            else if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) alpha *= group->alpha();
+        }
         if (alpha <= 0.0f) return; // nothing below a fully transparent group shows
-        forLiveGraphics(go, [&](Graphic& g) {
-            UiMeshBuilder builder(out, outputMatrix(t), alpha);
-            g.populate(builder);
-        });
+        if (!graphics.empty()) {
+            builder.begin(outputMatrix(t), alpha);
+            for (Graphic* g : graphics) g->populate(builder);
+        }
         for (Transform* child : t.children()) self(self, *child, alpha);
     };
     visit(visit, transform(), 1.0f);

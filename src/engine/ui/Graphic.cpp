@@ -2,6 +2,11 @@
 
 namespace engine {
 
+RectTransform& Graphic::rectTransform() const {
+    if (!m_rect) m_rect = Ref<RectTransform>(&RectTransform::of(gameObject()));
+    return *m_rect;
+}
+
 void UiMeshBuilder::fan(const UiTexture& texture, std::span<const Vec2> local, std::span<const Vec2> uv,
                         Color color) {
     color.a *= m_alpha;

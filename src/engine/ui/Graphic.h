@@ -12,10 +12,16 @@ namespace engine {
 // triangles: positions through the element's matrix, colours times the opacity groups' alpha.
 class UiMeshBuilder {
 public:
-    UiMeshBuilder(UiDrawList& list, const Mat4& localToOutput, float alpha)
-        : m_list(list), m_matrix(localToOutput), m_alpha(alpha) {}
+    UiMeshBuilder(UiDrawList& list, float pixelsPerUnit) : m_list(list), m_pixelsPerUnit(pixelsPerUnit) {}
 
+    // Where the next graphic's shapes go: its local-to-output matrix and its groups' alpha.
+    void begin(const Mat4& localToOutput, float alpha) {
+        m_matrix = localToOutput;
+        m_alpha = alpha;
+    }
     float alpha() const { return m_alpha; }
+    // Output pixels per canvas unit, for rasterising text at the size it shows.
+    float pixelsPerUnit() const { return m_pixelsPerUnit; }
     // A polygon with one uv per corner, triangulated as a fan from its first corner.
     void fan(const UiTexture& texture, std::span<const Vec2> local, std::span<const Vec2> uv, Color color);
     // A rectangle with a uv rectangle (uv (0,0) is the texture's top left; local y goes up).
@@ -23,8 +29,9 @@ public:
 
 private:
     UiDrawList& m_list;
-    Mat4 m_matrix;
-    float m_alpha;
+    float m_pixelsPerUnit;
+    Mat4 m_matrix{1.0f};
+    float m_alpha = 1.0f;
     std::vector<UiVertex> m_scratch;
 };
 
@@ -42,7 +49,7 @@ public:
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool v) { m_raycastTarget = v; }
 
-    RectTransform& rectTransform() const { return RectTransform::of(gameObject()); }
+    RectTransform& rectTransform() const;
     Color drawColor() const { return m_color * m_tint; }
 
     // Whether a point in local space hits the element; its rectangle by default.
@@ -51,6 +58,7 @@ public:
     virtual void populate(UiMeshBuilder& builder) = 0;
 
 private:
+    mutable Ref<RectTransform> m_rect; // found once
     Color m_color{1.0f};
     Color m_tint{1.0f};
     bool m_raycastTarget = true;

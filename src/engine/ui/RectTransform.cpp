@@ -63,7 +63,12 @@ void RectTransform::stretch(Vec2 insetMin, Vec2 insetMax) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p != m_parentSeen || !m_parentRect) {
+        m_parentSeen = p;
+        m_parentRect = Ref<RectTransform>(p->gameObject().getComponent<RectTransform>());
+    }
+    return m_parentRect.get();
 }
 
 Canvas* RectTransform::canvas() const {

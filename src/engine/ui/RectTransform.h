@@ -79,6 +79,8 @@ private:
     Vec2 m_anchoredPosition{0.0f};
     Vec2 m_sizeDelta{100.0f};
     Vec2 m_written{0.0f}; // the local x, y layout last wrote
+    mutable const Transform* m_parentSeen = nullptr; // the parent m_parentRect was looked up for
+    mutable Ref<RectTransform> m_parentRect;
     bool m_hasWritten = false;
 };
 

@@ -14,36 +14,65 @@ void Text::setFont(std::shared_ptr<Font> regular, std::shared_ptr<Font> bold) {
     m_settings.bold = bold ? std::move(bold) : m_settings.regular;
 }
 
-TextSettings Text::settingsNow() const {
-    TextSettings s = m_settings;
-    s.color = drawColor();
-    // Rasterise at the pixels the canvas shows so that scaled text stays crisp.
+// Text is rasterised at the pixels the canvas shows, so that scaled text stays crisp.
+float Text::canvasPixelsPerUnit() const {
     if (isAttached())
         if (Canvas* c = rectTransform().canvas(); c && c->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay)
-            s.pixelsPerUnit = std::max(0.01f, c->scaleFactor());
+            return c->scaleFactor();
+    return 1.0f;
+}
+
+TextSettings Text::settingsNow(float pixelsPerUnit) const {
+    TextSettings s = m_settings;
+    s.color = drawColor();
+    s.pixelsPerUnit = std::max(0.01f, pixelsPerUnit);
     return s;
 }
 
-float Text::preferredWidth() const { return TextLayout::measure(m_text, settingsNow()).x; }
+float Text::preferredWidth() const { return TextLayout::measure(m_text, settingsNow(canvasPixelsPerUnit())).x; }
 
 float Text::preferredHeight() const {
     Vec2 box = rectTransform().rect().size;
-    return TextLayout::layout(m_text, settingsNow(), box).size.y;
+    return TextLayout::layout(m_text, settingsNow(canvasPixelsPerUnit()), box).size.y;
 }
 
-LaidOutText Text::layout() const {
-    TextSettings s = settingsNow();
+const LaidOutText& Text::layout() const { return layoutAt(canvasPixelsPerUnit()); }
+
+const LaidOutText& Text::layoutAt(float pixelsPerUnit) const {
+    TextSettings s = settingsNow(pixelsPerUnit);
     Vec2 box = rectTransform().rect().size;
+    LayoutKey key{m_text,
+                  s.regular.get(),
+                  s.bold.get(),
+                  s.regular ? s.regular->atlas()->height : 0,
+                  s.bold ? s.bold->atlas()->height : 0,
+                  s.fontSize,
+                  s.lineSpacing,
+                  s.pixelsPerUnit,
+                  m_bestFitMin,
+                  s.color,
+                  s.alignment,
+                  s.wrap,
+                  s.richText,
+                  m_bestFit,
+                  box};
+    if (m_hasCache && key == m_cachedKey) return m_cached;
     float scale = 1.0f;
     if (m_bestFit && s.fontSize > 0.0f)
         scale = TextLayout::bestFitSize(m_text, s, box, m_bestFitMin, s.fontSize) / s.fontSize;
-    return TextLayout::layout(m_text, s, box, scale);
+    m_cached = TextLayout::layout(m_text, s, box, scale);
+    // Laying out may have grown an atlas; key the result on the heights its uvs belong to.
+    key.regularAtlasHeight = s.regular ? s.regular->atlas()->height : 0;
+    key.boldAtlasHeight = s.bold ? s.bold->atlas()->height : 0;
+    m_cachedKey = std::move(key);
+    m_hasCache = true;
+    return m_cached;
 }
 
 void Text::populate(UiMeshBuilder& builder) {
     if (m_text.empty() || !m_settings.regular) return;
     Rect r = rectTransform().rect();
-    LaidOutText laid = layout();
+    const LaidOutText& laid = layoutAt(builder.pixelsPerUnit());
     for (const PlacedGlyph& g : laid.glyphs) {
         Rect local{r.position + g.rect.position, g.rect.size};
         builder.quad(UiTexture{g.font->atlas(), {}}, local, g.uv, g.color);

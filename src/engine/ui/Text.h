@@ -38,17 +38,37 @@ public:
     // The height the text needs when wrapped at the rectangle's width.
     float preferredHeight() const;
     // This frame's layout, in the rectangle's space (origin at the rectangle's bottom left).
-    LaidOutText layout() const;
+    // Kept until the text, its settings, its rectangle or the canvas scale change.
+    const LaidOutText& layout() const;
 
     void populate(UiMeshBuilder& builder) override;
 
 private:
-    TextSettings settingsNow() const;
+    TextSettings settingsNow(float pixelsPerUnit) const;
+    float canvasPixelsPerUnit() const;
+    const LaidOutText& layoutAt(float pixelsPerUnit) const;
+
+    // What the cached layout was made from.
+    struct LayoutKey {
+        std::string text;
+        Font* regular = nullptr;
+        Font* bold = nullptr;
+        int regularAtlasHeight = 0, boldAtlasHeight = 0;
+        float fontSize = 0, lineSpacing = 0, pixelsPerUnit = 0, bestFitMin = 0;
+        Color color{0.0f};
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = false, richText = false, bestFit = false;
+        Vec2 box{0.0f};
+        bool operator==(const LayoutKey&) const = default;
+    };
 
     std::string m_text;
     TextSettings m_settings;
     bool m_bestFit = false;
     float m_bestFitMin = 10.0f;
+    mutable LayoutKey m_cachedKey;
+    mutable LaidOutText m_cached;
+    mutable bool m_hasCache = false;
 };
 
 } // namespace engine
