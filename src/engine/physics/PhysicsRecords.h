@@ -16,6 +16,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 namespace detail {
 
@@ -29,8 +30,9 @@ struct ColliderRecord {
     Ref<Collider> ref;
     std::uint64_t id = 0;
     const PhysicsWorld::Impl* world = nullptr;
-    BodyRecord* body = nullptr; // null: static
-    int layer = 0;              // as last seen, to notice layer changes
+    BodyRecord* body = nullptr;          // null: static
+    int layer = 0;                       // as last seen, to notice layer changes
+    std::vector<const Transform*> chain; // ancestors when the owner was last resolved
     bool trigger = false;
     int childIndex = -1; // in the body's compound, for solid colliders of a body
 
@@ -61,6 +63,7 @@ struct BodyRecord {
     std::vector<ColliderRecord*> solids; // compound children in this order
     bool inWorld = false;
     bool kinematic = false; // as configured in Bullet
+    bool direct = false;    // the one solid shape is the body's shape, without a compound
     bool needsRebuild = true;
     std::uint64_t seenChange = ~std::uint64_t(0);
     Vec3 stepVelocity{0.0f}; // linear velocity as the last step began

@@ -94,16 +94,23 @@ struct PhysicsWorld::Impl {
         return !a.world->ignored.count(keyOf(a.id, b.id));
     }
 
+    // The one collider an object stands for, or null for a compound (filtered child by child).
+    static const ColliderRecord* loneCollider(const btCollisionObject* o) {
+        if (o->getUserIndex() == detail::kColliderObject)
+            return static_cast<const ColliderRecord*>(o->getUserPointer());
+        auto* body = static_cast<const BodyRecord*>(o->getUserPointer());
+        return body && body->direct ? body->solids[0] : nullptr;
+    }
+
     // A pair needs a body, never two parts of one body, and the layer matrix's consent.
     static bool objectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) {
         BodyRecord* ba = bodyOf(a);
         BodyRecord* bb = bodyOf(b);
         if (!ba && !bb) return false;
         if (ba == bb) return false;
-        if (a->getUserIndex() == detail::kColliderObject && b->getUserIndex() == detail::kColliderObject)
-            return recordsMayTouch(*static_cast<const ColliderRecord*>(a->getUserPointer()),
-                                   *static_cast<const ColliderRecord*>(b->getUserPointer()));
-        return true;
+        const ColliderRecord* ca = loneCollider(a);
+        const ColliderRecord* cb = loneCollider(b);
+        return ca && cb ? recordsMayTouch(*ca, *cb) : true;
     }
 
     // Bodies' compound children are filtered one by one through Bullet's global hooks.
@@ -114,20 +121,33 @@ struct PhysicsWorld::Impl {
         return recordsMayTouch(*ra, *rb);
     }
 
+    // A pair touching after the last step. The pointers stay valid: a collider that goes away
+    // drops its pairs at once.
     struct Touch {
-        Ref<Collider> a;
-        Ref<Collider> b;
+        PairKey key;
+        Collider* a; // the collider created first
+        Collider* b;
     };
 
     enum class EventKind { Enter, Stay, Exit };
+    // Colliders destroyed by an earlier callback are still in memory until the frame ends, so the
+    // raw pointers can be checked (isAlive, isLive) before each delivery.
     struct Event {
         EventKind kind;
         bool trigger;
-        Ref<Collider> a; // the collider created first
-        Ref<Collider> b;
-        std::vector<ContactPoint> contacts; // seen from a
-        Vec3 velocityA{0.0f};
-        Vec3 velocityB{0.0f};
+        Collider* a;
+        Collider* b;
+        std::size_t contactBegin; // in pairContacts, seen from a
+        std::size_t contactEnd;
+    };
+
+    // One manifold's worth of a pair's contacts, in manifoldContacts.
+    struct Found {
+        PairKey key;
+        ColliderRecord* a;
+        ColliderRecord* b;
+        std::size_t begin;
+        std::size_t end;
     };
 
     Impl() {
@@ -158,10 +178,22 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    // The collider's ancestors as last resolved; a different chain may mean a different body.
+    static void recordChain(ColliderRecord& rec) {
+        rec.chain.clear();
+        for (const Transform* t = rec.collider->transform().parent(); t; t = t->parent())
+            rec.chain.push_back(t);
+    }
+
+    static bool sameChain(const ColliderRecord& rec) {
+        std::size_t i = 0;
+        for (const Transform* t = rec.collider->transform().parent(); t; t = t->parent(), ++i)
+            if (i >= rec.chain.size() || rec.chain[i] != t) return false;
+        return i == rec.chain.size();
+    }
+
     void dropPairsOf(std::uint64_t id) {
-        std::erase_if(touching, [id](const auto& entry) {
-            return entry.first.first == id || entry.first.second == id;
-        });
+        std::erase_if(touching, [id](const Touch& t) { return t.key.first == id || t.key.second == id; });
     }
 
     void takeBodyOutOfWorld(BodyRecord& body) {
@@ -344,7 +376,10 @@ struct PhysicsWorld::Impl {
         } else {
             float mass = std::max(rb.mass(), 1e-7f);
             btVector3 inertia(0, 0, 0);
-            if (b.compound && b.compound->getNumChildShapes() > 0)
+            const btCollisionShape* shape = body.getCollisionShape();
+            if (b.direct && shape->isConvex())
+                shape->calculateLocalInertia(mass, inertia);
+            else if (!b.direct && b.compound && b.compound->getNumChildShapes() > 0)
                 b.compound->calculateLocalInertia(mass, inertia);
             else
                 inertia = btVector3(1, 1, 1) * (0.1f * mass); // a solid ball of radius 0.5
@@ -384,9 +419,14 @@ struct PhysicsWorld::Impl {
             rec.layer = layerOf(rec);
             compound->addChildShape(rec.relative, rec.shape.get());
         }
-        // An empty compound has an inverted bounding box, which Bullet answers by switching the body off.
-        b.body->setCollisionShape(b.solids.empty() ? static_cast<btCollisionShape*>(&emptyShape)
-                                                   : compound.get());
+        // A lone shape at the body's origin needs no compound (the common case, and much cheaper for
+        // Bullet); an empty compound has an inverted bounding box, which Bullet answers by switching
+        // the body off.
+        b.direct = b.solids.size() == 1 && b.solids[0]->relative == btTransform::getIdentity();
+        btCollisionShape* shape = compound.get();
+        if (b.solids.empty()) shape = &emptyShape;
+        if (b.direct) shape = b.solids[0]->shape.get();
+        b.body->setCollisionShape(shape);
         b.compound = std::move(compound);
         configure(b);
         world.addRigidBody(b.body.get());
@@ -398,15 +438,24 @@ struct PhysicsWorld::Impl {
 
     // Brings Bullet up to date with the scene: structure first, then poses.
     void sync() {
+        if (orderDirty) {
+            orderDirty = false;
+            colliderOrder.clear();
+            for (auto& [id, rec] : colliders)
+                colliderOrder.push_back(rec.get());
+            bodyOrder.clear();
+            for (auto& [id, body] : bodies)
+                bodyOrder.push_back(body.get());
+        }
         if (detail::layerMatrixRevision() != matrixRevision) {
             matrixRevision = detail::layerMatrixRevision();
             forgetAllContacts();
         }
-        for (auto& [id, rec] : colliders) {
+        for (ColliderRecord* rec : colliderOrder) {
             const Transform& t = rec->collider->transform();
             if (t.changeCount() != rec->seenChange) {
                 // Moved by code or with its body: it may have a new parent or a new scale.
-                if (resolveBody(*rec) != rec->body) structureDirty = true;
+                if (!sameChain(*rec)) structureDirty = true;
                 if (glm::abs(t.lossyScale()) != rec->builtScale) rec->needsShape = true;
             }
             if (rec->shape && layerOf(*rec) != rec->layer) {
@@ -416,7 +465,8 @@ struct PhysicsWorld::Impl {
         }
         if (structureDirty) {
             structureDirty = false;
-            for (auto& [id, rec] : colliders) {
+            for (ColliderRecord* rec : colliderOrder) {
+                recordChain(*rec);
                 BodyRecord* owner = resolveBody(*rec);
                 if (owner == rec->body) continue;
                 detachShape(*rec);
@@ -426,19 +476,19 @@ struct PhysicsWorld::Impl {
                 rec->needsShape = true;
             }
         }
-        for (auto& [id, rec] : colliders) {
+        for (ColliderRecord* rec : colliderOrder) {
             if (!rec->needsShape) continue;
             buildShape(*rec);
             if (rec->body && !rec->trigger) rec->body->needsRebuild = true;
             placeOwnObject(*rec);
         }
-        for (auto& [id, body] : bodies)
+        for (BodyRecord* body : bodyOrder)
             if (body->needsRebuild) rebuildBody(*body);
         pushPoses();
     }
 
     void pushPoses() {
-        for (auto& [id, b] : bodies) {
+        for (BodyRecord* b : bodyOrder) {
             btRigidBody& body = *b->body;
             const Transform& t = b->rigidbody->transform();
             bool moved = t.changeCount() != b->seenChange;
@@ -459,18 +509,25 @@ struct PhysicsWorld::Impl {
                 body.setCenterOfMassTransform(target); // a teleport keeps the velocity
             }
             b->seenChange = t.changeCount();
+            bool reshape = false;
             for (ColliderRecord* rec : b->solids) {
                 const Transform& ct = rec->collider->transform();
                 if (ct.changeCount() == rec->seenChange) continue;
                 rec->seenChange = ct.changeCount();
+                // On the body's own object the pose in the body's frame cannot change (a new scale
+                // rebuilds the shape instead).
+                if (&ct == &t) continue;
                 btTransform rel = relativePose(*b, *rec);
-                if (!(rel == rec->relative)) {
-                    rec->relative = rel;
+                if (rel == rec->relative) continue;
+                rec->relative = rel;
+                if (b->direct)
+                    reshape = true;
+                else
                     b->compound->updateChildTransform(rec->childIndex, rel, true);
-                }
             }
+            if (reshape) rebuildBody(*b); // the lone shape left the body's origin: it needs a compound
         }
-        for (auto& [id, rec] : colliders) {
+        for (ColliderRecord* rec : colliderOrder) {
             if (!rec->inWorld) continue;
             const Transform& ct = rec->collider->transform();
             if (rec->body) {
@@ -498,8 +555,8 @@ struct PhysicsWorld::Impl {
     void pullPoses() {
         std::vector<std::pair<int, BodyRecord*>> order;
         order.reserve(bodies.size());
-        for (auto& [id, b] : bodies)
-            order.emplace_back(depthOf(b->rigidbody->transform()), b.get());
+        for (BodyRecord* b : bodyOrder)
+            order.emplace_back(depthOf(b->rigidbody->transform()), b);
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
         for (auto& [depth, b] : order) {
@@ -513,7 +570,7 @@ struct PhysicsWorld::Impl {
     }
 
     void applyDrag(float dt) {
-        for (auto& [id, b] : bodies) {
+        for (BodyRecord* b : bodyOrder) {
             if (b->kinematic) continue;
             btRigidBody& body = *b->body;
             body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * b->rigidbody->drag())));
@@ -537,13 +594,8 @@ struct PhysicsWorld::Impl {
 
     // ---- notifications -------------------------------------------------------------------------
 
-    // The velocity a body came into this step with: what a contact's strength depends on.
-    static Vec3 velocityOf(const ColliderRecord& rec) {
-        return rec.body ? rec.body->stepVelocity : Vec3(0.0f);
-    }
-
     void recordStepVelocities() {
-        for (auto& [id, b] : bodies)
+        for (BodyRecord* b : bodyOrder)
             b->stepVelocity = toVec3(b->body->getLinearVelocity());
     }
 
@@ -553,116 +605,135 @@ struct PhysicsWorld::Impl {
         return recordsMayTouch(a, b);
     }
 
-    void notify() {
-        struct Found {
-            ColliderRecord* a = nullptr;
-            ColliderRecord* b = nullptr;
-            std::vector<ContactPoint> contacts;
-        };
-        std::map<PairKey, Found> found;
+    // The colliders a manifold joins, the first one created first; null when it joins nothing valid.
+    static std::pair<ColliderRecord*, ColliderRecord*> pairOf(const btPersistentManifold& m) {
+        for (int j = 0; j < m.getNumContacts(); ++j) {
+            const btManifoldPoint& p = m.getContactPoint(j);
+            ColliderRecord* c0 = colliderOf(m.getBody0(), p.m_index0);
+            ColliderRecord* c1 = colliderOf(m.getBody1(), p.m_index1);
+            if (c0 && c1 && c0 != c1) return {c0, c1};
+        }
+        return {nullptr, nullptr};
+    }
+
+    void gatherContacts() {
+        found.clear();
+        manifoldContacts.clear();
         int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            for (int j = 0; j < m->getNumContacts(); ++j) {
-                const btManifoldPoint& p = m->getContactPoint(j);
-                ColliderRecord* c0 = colliderOf(m->getBody0(), p.m_index0);
-                ColliderRecord* c1 = colliderOf(m->getBody1(), p.m_index1);
-                if (!c0 || !c1 || c0 == c1) continue;
-                bool trigger = c0->trigger || c1->trigger;
+            const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+            // A manifold holds one pair of shapes: compound children and mesh triangles get their own.
+            auto [c0, c1] = pairOf(m);
+            if (!c0 || !pairAllowed(*c0, *c1)) continue;
+            bool trigger = c0->trigger || c1->trigger;
+            bool swapped = c0->id > c1->id;
+            std::size_t begin = manifoldContacts.size();
+            bool touches = false;
+            for (int j = 0; j < m.getNumContacts(); ++j) {
+                const btManifoldPoint& p = m.getContactPoint(j);
                 if (p.getDistance() > (trigger ? 0.0f : kContactDistance)) continue;
-                if (!pairAllowed(*c0, *c1)) continue;
-                bool swapped = c0->id > c1->id;
-                Found& f = found[keyOf(c0->id, c1->id)];
-                f.a = swapped ? c1 : c0;
-                f.b = swapped ? c0 : c1;
-                if (trigger) continue;
+                touches = true;
+                if (trigger) break;
                 ContactPoint cp;
                 cp.point = toVec3((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
                 Vec3 n = toVec3(p.m_normalWorldOnB); // from body 1 towards body 0
                 cp.normal = swapped ? -n : n;
                 cp.separation = p.getDistance();
-                f.contacts.push_back(cp);
+                manifoldContacts.push_back(cp);
             }
+            if (!touches) continue;
+            found.push_back({keyOf(c0->id, c1->id), swapped ? c1 : c0, swapped ? c0 : c1, begin,
+                             manifoldContacts.size()});
         }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Found& x, const Found& y) { return x.key < y.key; });
+    }
 
-        std::vector<Event> events;
-        std::map<PairKey, Touch> next;
-        auto previous = touching.begin();
-        auto flushExitsBefore = [&](const PairKey* key) {
-            while (previous != touching.end() && (!key || previous->first < *key)) {
-                const Touch& t = previous->second;
-                if (t.a && t.b)
-                    events.push_back({EventKind::Exit,
-                                      t.a->isTrigger() || t.b->isTrigger(),
-                                      t.a,
-                                      t.b,
-                                      {},
-                                      velocityOf(*t.a->m_record),
-                                      velocityOf(*t.b->m_record)});
-                ++previous;
+    void notify() {
+        gatherContacts();
+        events.clear();
+        pairContacts.clear();
+        next.clear();
+        std::size_t previous = 0;
+        auto exitsBefore = [&](const PairKey* key) {
+            for (; previous < touching.size() && (!key || touching[previous].key < *key); ++previous) {
+                const Touch& t = touching[previous];
+                events.push_back({EventKind::Exit, t.a->isTrigger() || t.b->isTrigger(), t.a, t.b, 0, 0});
             }
         };
-        for (auto& [key, f] : found) {
-            flushExitsBefore(&key);
-            bool stays = previous != touching.end() && previous->first == key;
+        for (std::size_t i = 0; i < found.size();) {
+            const Found& f = found[i];
+            exitsBefore(&f.key);
+            bool stays = previous < touching.size() && touching[previous].key == f.key;
             if (stays) ++previous;
-            bool trigger = f.a->trigger || f.b->trigger;
-            events.push_back({stays ? EventKind::Stay : EventKind::Enter, trigger, f.a->ref, f.b->ref,
-                              std::move(f.contacts), velocityOf(*f.a), velocityOf(*f.b)});
-            next.emplace(key, Touch{f.a->ref, f.b->ref});
+            std::size_t begin = pairContacts.size();
+            for (; i < found.size() && found[i].key == f.key; ++i)
+                pairContacts.insert(pairContacts.end(),
+                                    manifoldContacts.begin() + std::ptrdiff_t(found[i].begin),
+                                    manifoldContacts.begin() + std::ptrdiff_t(found[i].end));
+            events.push_back({stays ? EventKind::Stay : EventKind::Enter, f.a->trigger || f.b->trigger,
+                              f.a->collider, f.b->collider, begin, pairContacts.size()});
+            next.push_back({f.key, f.a->collider, f.b->collider});
         }
-        flushExitsBefore(nullptr);
-        touching = std::move(next);
-        for (const Event& e : events)
-            deliver(e);
+        exitsBefore(nullptr);
+        touching.swap(next);
+        // Callbacks may add or remove colliders; the event list is complete before the first runs.
+        for (std::size_t i = 0; i < events.size(); ++i)
+            deliver(events[i]);
     }
 
-    static void collectReceivers(GameObject& object, std::vector<Ref<Behaviour>>& out) {
+    static void collectReceivers(GameObject& object, std::vector<Behaviour*>& out) {
         for (const auto& c : object.components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                if (b->isAlive()) out.emplace_back(b);
+                if (b->isAlive()) out.push_back(b);
     }
 
-    static void deliverSide(const Event& e, Collider& self, Collider& other, bool selfIsA) {
-        std::vector<Ref<Behaviour>> receivers;
+    static Vec3 velocityOf(const Collider& c) {
+        return c.m_record && c.m_record->body ? c.m_record->body->stepVelocity : Vec3(0.0f);
+    }
+
+    void deliverSide(const Event& e, Collider& self, Collider& other, bool selfIsA) {
+        receivers.clear();
         collectReceivers(self.gameObject(), receivers);
         if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
             collectReceivers(body->gameObject(), receivers);
-        Ref<Collider> otherRef(other);
-        Collision collision;
-        if (!e.trigger) {
-            collision.gameObject = Ref<GameObject>(other.gameObject());
-            collision.collider = otherRef;
-            collision.rigidbody = Ref<Rigidbody>(other.attachedRigidbody());
-            collision.tag = other.gameObject().tag();
-            collision.contacts = e.contacts;
-            if (!selfIsA)
-                for (ContactPoint& cp : collision.contacts)
-                    cp.normal = -cp.normal;
-            collision.relativeVelocity = selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-        }
-        for (const Ref<Behaviour>& receiver : receivers) {
-            Behaviour* b = receiver.get();
-            if (!b || !otherRef) continue; // destroyed by an earlier callback
-            if (e.trigger) {
+        if (e.trigger) {
+            for (std::size_t i = 0; i < receivers.size(); ++i) {
+                Behaviour* b = receivers[i];
+                if (!b->isAlive() || !other.isAlive()) continue; // destroyed by an earlier callback
                 if (e.kind == EventKind::Enter) b->onTriggerEnter(other);
                 if (e.kind == EventKind::Stay) b->onTriggerStay(other);
                 if (e.kind == EventKind::Exit) b->onTriggerExit(other);
-            } else {
-                if (e.kind == EventKind::Enter) b->onCollisionEnter(collision);
-                if (e.kind == EventKind::Stay) b->onCollisionStay(collision);
-                if (e.kind == EventKind::Exit) b->onCollisionExit(collision);
             }
+            return;
+        }
+        Collision collision;
+        collision.gameObject = Ref<GameObject>(other.gameObject());
+        collision.collider = Ref<Collider>(other);
+        collision.rigidbody = Ref<Rigidbody>(other.attachedRigidbody());
+        collision.tag = other.gameObject().tag();
+        collision.contacts.assign(pairContacts.begin() + std::ptrdiff_t(e.contactBegin),
+                                  pairContacts.begin() + std::ptrdiff_t(e.contactEnd));
+        if (!selfIsA)
+            for (ContactPoint& cp : collision.contacts)
+                cp.normal = -cp.normal;
+        collision.relativeVelocity = velocityOf(other) - velocityOf(self);
+        for (std::size_t i = 0; i < receivers.size(); ++i) {
+            Behaviour* b = receivers[i];
+            if (!b->isAlive() || !other.isAlive()) continue;
+            if (e.kind == EventKind::Enter) b->onCollisionEnter(collision);
+            if (e.kind == EventKind::Stay) b->onCollisionStay(collision);
+            if (e.kind == EventKind::Exit) b->onCollisionExit(collision);
         }
     }
 
     // A collider switched off by an earlier callback leaves silently, like any other.
-    static bool stillThere(const Ref<Collider>& c) { return c && c->isLive() && c->m_record; }
+    static bool stillThere(const Collider& c) { return c.isAlive() && c.isLive() && c.m_record; }
 
     void deliver(const Event& e) {
-        if (!stillThere(e.a) || !stillThere(e.b)) return;
+        if (!stillThere(*e.a) || !stillThere(*e.b)) return;
         deliverSide(e, *e.a, *e.b, true);
-        if (!stillThere(e.a) || !stillThere(e.b)) return;
+        if (!stillThere(*e.a) || !stillThere(*e.b)) return;
         deliverSide(e, *e.b, *e.a, false);
     }
 
@@ -773,7 +844,17 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders;
     std::map<std::uint64_t, std::unique_ptr<BodyRecord>> bodies;
     std::set<PairKey> ignored;
-    std::map<PairKey, Touch> touching;
+    std::vector<Touch> touching; // by key
+    // Scratch space of notify(), kept to spare allocations.
+    std::vector<Found> found;
+    std::vector<ContactPoint> manifoldContacts;
+    std::vector<ContactPoint> pairContacts;
+    std::vector<Event> events;
+    std::vector<Touch> next;
+    std::vector<Behaviour*> receivers;
+    std::vector<ColliderRecord*> colliderOrder; // by creation, rebuilt when the sets change
+    std::vector<BodyRecord*> bodyOrder;
+    bool orderDirty = true;
     bool structureDirty = true;
     std::uint64_t matrixRevision = 0;
 };
@@ -847,7 +928,8 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     PairKey key = keyOf(a.physicsId(), b.physicsId());
     if (ignore) {
         m_impl->ignored.insert(key);
-        m_impl->touching.erase(key); // leaves silently, like a disabled collider
+        std::erase_if(m_impl->touching,
+                      [&](const Impl::Touch& t) { return t.key == key; }); // silently, as disabled
     } else {
         m_impl->ignored.erase(key);
     }
@@ -881,6 +963,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.m_world = this;
     m_impl->colliders.emplace(rec->id, std::move(rec));
     m_impl->structureDirty = true;
+    m_impl->orderDirty = true;
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
@@ -890,6 +973,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     m_impl->detachShape(*rec);
     collider.m_record = nullptr;
     m_impl->colliders.erase(rec->id);
+    m_impl->orderDirty = true;
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider) {
@@ -923,6 +1007,7 @@ void PhysicsWorld::addBody(Rigidbody& rigidbody) {
     m_impl->configure(*rec);
     m_impl->bodies.emplace(rec->id, std::move(rec));
     m_impl->structureDirty = true;
+    m_impl->orderDirty = true;
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
@@ -938,6 +1023,7 @@ void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
     rigidbody.m_record = nullptr;
     m_impl->bodies.erase(rec->id);
     m_impl->structureDirty = true;
+    m_impl->orderDirty = true;
 }
 
 void PhysicsWorld::bodyChanged(Rigidbody& rigidbody) {
