@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/IconLibrary.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -38,10 +38,10 @@ struct Screen300 {
             auto& irt = RectTransform::of(icon);
             irt.setAnchorsAndPivot(Vec2(0.0f, 0.5f));
             irt.setSizeDelta(Vec2(120.0f));
-            Image& img = icon.addComponent<Image>();
+            UiImage& img = icon.addComponent<UiImage>();
             img.setIcon(kAllIcons[std::size_t(i) % kAllIcons.size()], 64);
             if (i % 3 == 0) {
-                img.setType(Image::Type::Filled);
+                img.setType(UiImage::Type::Filled);
                 img.setFillAmount(0.37f);
             }
 
@@ -56,7 +56,7 @@ struct Screen300 {
             auto& brt = RectTransform::of(button);
             brt.setAnchorsAndPivot(Vec2(1.0f, 0.5f));
             brt.setSizeDelta(Vec2(140.0f, 100.0f));
-            button.addComponent<Image>();
+            button.addComponent<UiImage>();
             button.addComponent<Button>();
         }
     }

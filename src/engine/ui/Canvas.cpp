@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Screen.h"
+#include "engine/ui/UiSpace.h"
 
 namespace engine {
 
 float Canvas::scaleFactor() const {
-    if (CanvasScaler* scaler = getComponent<CanvasScaler>()) return scaler->scaleFactorFor(Screen::size());
+    if (CanvasScaler* scaler = getComponent<CanvasScaler>()) return scaler->scaleFactorFor(UiSpace::windowSize());
     return m_scaleFactor;
 }
 
@@ -38,7 +39,7 @@ void Canvas::updateLayout() {
     RectTransform& root = rectTransform();
     if (m_mode == RenderMode::ScreenSpaceOverlay && isRootCanvas()) {
         float s = scaleFactor();
-        Vec2 window = Screen::size();
+        Vec2 window = UiSpace::windowSize();
         root.setAnchors(Vec2(0.0f), Vec2(0.0f));
         root.setPivot(Vec2(0.5f));
         root.setSizeDelta(window / s);
@@ -58,26 +59,34 @@ void Canvas::updateLayout() {
     layoutTree(transform());
 }
 
-std::optional<UiRay> Canvas::windowPointToRay(Vec2 window) const {
+void Canvas::setCamera(Camera& camera) {
+    Ref<Camera> ref(camera);
+    m_camera = CameraLink{[ref](Vec2 window) -> std::optional<Ray> {
+                              if (!ref) return std::nullopt;
+                              return ref->screenPointToRay(window);
+                          },
+                          [ref](const Vec3& world) { return ref ? Vec2(ref->worldToScreenPoint(world)) : Vec2(0.0f); }};
+}
+
+std::optional<Ray> Canvas::windowPointToRay(Vec2 window) const {
     if (m_mode == RenderMode::WorldSpace) {
         if (!m_camera) return std::nullopt;
         return m_camera.windowPointToRay(window);
     }
-    Vec2 screen = Screen::windowToScreenPoint(window);
-    return UiRay{Vec3(screen, -1.0f), Vec3(0.0f, 0.0f, 1.0f)};
+    return Ray{Vec3(UiSpace::windowToOverlay(window), -1.0f), Vec3(0.0f, 0.0f, 1.0f)};
 }
 
 Vec2 Canvas::worldToWindowPoint(const Vec3& world) const {
     if (m_mode == RenderMode::WorldSpace) return m_camera ? m_camera.worldToWindowPoint(world) : Vec2(world);
-    return Screen::screenToWindowPoint(Vec2(world));
+    return UiSpace::overlayToWindow(Vec2(world));
 }
 
 Mat4 Canvas::outputMatrix(const Transform& t) const {
     if (m_mode == RenderMode::WorldSpace) return t.localToWorldMatrix();
-    // Screen points (y up) to window pixels (y down).
+    // Overlay pixels (y up) to window pixels (y down).
     Mat4 flip(1.0f);
     flip[1][1] = -1.0f;
-    flip[3][1] = float(Screen::height());
+    flip[3][1] = UiSpace::windowSize().y;
     return flip * t.localToWorldMatrix();
 }
 
@@ -102,7 +111,7 @@ void collectTargets(Transform& t, std::vector<Graphic*>& out) {
 } // namespace
 
 Graphic* Canvas::raycast(Vec2 window) const {
-    std::optional<UiRay> ray = windowPointToRay(window);
+    std::optional<Ray> ray = windowPointToRay(window);
     if (!ray) return nullptr;
     std::vector<Graphic*> targets;
     collectTargets(transform(), targets);
@@ -136,7 +145,7 @@ void Canvas::buildDrawList(UiDrawList& out) const {
         for (Transform* child : t.children()) self(self, *child, alpha);
     };
     visit(visit, transform(), 1.0f);
-    out.rescaleGrownBitmaps();
+    out.rescaleGrownTextures();
 }
 
 std::vector<Canvas*> Canvas::inDrawOrder(const Scene& scene) {

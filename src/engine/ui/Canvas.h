@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Camera;
 class Graphic;
 class Scene;
 
@@ -17,7 +18,7 @@ class Scene;
 //
 // A screen overlay canvas covers the window: its rectangle is the window size divided by the
 // scale factor (from a CanvasScaler on the same object, else setScaleFactor), and it places
-// itself so that world space on it is screen pixels with the origin at the bottom left, y up.
+// itself so that world space on it is overlay pixels (origin at the bottom left, y up, see UiSpace).
 // A world-space canvas is placed in the 3D scene like any object and is drawn by a camera; it
 // learns where the pointer is through the camera link the camera's owner gives it.
 //
@@ -28,10 +29,10 @@ class Canvas : public Cloneable<Canvas, Behaviour> {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
-    // How a world-space canvas meets its camera: a ray through a window pixel, and the window
-    // pixel of a world point.
+    // How a world-space canvas meets its camera: a ray through a window pixel (none while the
+    // camera is gone), and the window pixel of a world point.
     struct CameraLink {
-        std::function<UiRay(Vec2 window)> windowPointToRay;
+        std::function<std::optional<Ray>(Vec2 window)> windowPointToRay;
         std::function<Vec2(const Vec3& world)> worldToWindowPoint;
         explicit operator bool() const { return windowPointToRay && worldToWindowPoint; }
     };
@@ -42,6 +43,9 @@ public:
     void setSortingOrder(int order) { m_sortingOrder = order; }
     const CameraLink& camera() const { return m_camera; }
     void setCamera(CameraLink link) { m_camera = std::move(link); }
+    // Links the canvas to a camera of the render layer (held by a Ref: a destroyed camera
+    // leaves the canvas unreachable by the pointer).
+    void setCamera(Camera& camera);
 
     // Window pixels per canvas unit (overlay); 1 for a world-space canvas without a scaler.
     float scaleFactor() const;
@@ -56,7 +60,7 @@ public:
     // RectTransform below it, parents before children.
     void updateLayout();
     // The pointer's ray; none for a world-space canvas without a camera link.
-    std::optional<UiRay> windowPointToRay(Vec2 window) const;
+    std::optional<Ray> windowPointToRay(Vec2 window) const;
     Vec2 worldToWindowPoint(const Vec3& world) const;
 
     // The topmost live graphic under the pointer that takes raycasts, or null. Later siblings

@@ -3,11 +3,11 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Screen.h"
+#include "engine/ui/UiSpace.h"
 
 namespace engine {
 
-Vec2 PointerEventData::screenPosition() const { return Screen::windowToScreenPoint(position); }
+Vec2 PointerEventData::overlayPosition() const { return UiSpace::windowToOverlay(position); }
 
 EventSystem::EventSystem(Scene& scene) : m_scene(scene) {
     m_token = Input::onPointer().subscribe([this](const PointerEvent& e) { handle(e); });

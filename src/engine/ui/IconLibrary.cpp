@@ -137,8 +137,8 @@ std::vector<Layer> layersOf(Icon icon) {
     return {};
 }
 
-std::shared_ptr<const Bitmap> rasterise(Icon icon, int n) {
-    auto bitmap = std::make_shared<Bitmap>(n, n);
+UiTexture rasterise(Icon icon, int n) {
+    Image image(n, n);
     std::vector<Layer> layers = layersOf(icon);
     const float pixel = 2.0f / float(n); // one pixel in shape units ([-1, 1] across)
     for (int y = 0; y < n; ++y) {
@@ -154,23 +154,24 @@ std::shared_ptr<const Bitmap> rasterise(Icon icon, int n) {
                 rgb = (Vec3(layer.color) * la + rgb * a * (1.0f - la)) / outA;
                 a = outA;
             }
-            std::uint8_t* px = bitmap->pixel(x, y);
+            std::uint8_t* px = &image.rgba[(std::size_t(y) * std::size_t(n) + std::size_t(x)) * 4];
             for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(std::lround(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f));
             px[3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
         }
     }
-    bitmap->version = 1;
-    return bitmap;
+    auto texture = std::make_shared<Texture>(std::move(image));
+    texture->wrap = TextureWrap::Clamp;
+    return texture;
 }
 
-std::map<std::pair<Icon, int>, std::shared_ptr<const Bitmap>>& cache() {
-    static std::map<std::pair<Icon, int>, std::shared_ptr<const Bitmap>> c;
+std::map<std::pair<Icon, int>, UiTexture>& cache() {
+    static std::map<std::pair<Icon, int>, UiTexture> c;
     return c;
 }
 
 } // namespace
 
-std::shared_ptr<const Bitmap> IconLibrary::get(Icon icon, int pixels) {
+UiTexture IconLibrary::get(Icon icon, int pixels) {
     pixels = std::max(1, pixels);
     auto& c = cache();
     auto key = std::make_pair(icon, pixels);

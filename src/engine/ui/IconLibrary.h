@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/ui/Bitmap.h"
+#include "engine/ui/UiTexture.h"
 
 namespace engine {
 
@@ -18,13 +18,13 @@ inline constexpr std::array<Icon, 12> kAllIcons{Icon::Coin,   Icon::Star,      I
 
 // Icons drawn from signed-distance shapes on the CPU: no image files. Each icon is a stack of
 // shapes, each one's distance turned into anti-aliased coverage one pixel wide and composited
-// over the ones below. A bitmap is made once per icon and size and shared.
+// over the ones below. A texture is made once per icon and size and shared.
 class IconLibrary {
 public:
-    // A square RGBA8 bitmap of the icon, `pixels` wide (at least 1).
-    static std::shared_ptr<const Bitmap> get(Icon icon, int pixels);
+    // A square RGBA8 texture of the icon, `pixels` wide (at least 1), straight alpha.
+    static UiTexture get(Icon icon, int pixels);
     static std::string_view name(Icon icon);
-    // Forgets the cached bitmaps (their holders keep theirs).
+    // Forgets the cached textures (their holders keep theirs).
     static void clearCache();
 };
 

@@ -17,8 +17,8 @@ struct PointerEventData {
     bool dragging = false;
     bool eligibleForClick = false;
 
-    // The position with the origin at the bottom left, y up (the UI's screen points).
-    Vec2 screenPosition() const;
+    // The position in overlay pixels: origin at the bottom left, y up.
+    Vec2 overlayPosition() const;
 };
 
 // Interfaces a component implements to hear the pointer. An event goes to the nearest object,

@@ -129,7 +129,7 @@ Rect RectTransform::windowRect() const {
     return Rect{lo, hi - lo};
 }
 
-bool RectTransform::rayToLocal(const UiRay& ray, Vec2& local) const {
+bool RectTransform::rayToLocal(const Ray& ray, Vec2& local) const {
     Mat4 inv = transform().worldToLocalMatrix();
     Vec3 o = Vec3(inv * Vec4(ray.origin, 1.0f));
     Vec3 d = Vec3(inv * Vec4(ray.direction, 0.0f));
@@ -143,7 +143,7 @@ bool RectTransform::rayToLocal(const UiRay& ray, Vec2& local) const {
 bool RectTransform::windowPointToLocal(Vec2 window, Vec2& local) const {
     Canvas* c = canvas();
     if (!c) return false;
-    std::optional<UiRay> ray = c->windowPointToRay(window);
+    std::optional<Ray> ray = c->windowPointToRay(window);
     return ray && rayToLocal(*ray, local);
 }
 

@@ -4,17 +4,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Ray.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
 
 class Canvas;
-
-// A ray in world space; UI hit tests cast one from the pointer through the canvas.
-struct UiRay {
-    Vec3 origin{0.0f};
-    Vec3 direction{0.0f, 0.0f, 1.0f};
-};
 
 // The rectangle of a UI element, placed inside its parent's rectangle.
 //
@@ -62,7 +57,7 @@ public:
     // Bounds of the window corners.
     Rect windowRect() const;
     // Where a ray crosses the element's plane, in its local space; false when parallel.
-    bool rayToLocal(const UiRay& ray, Vec2& local) const;
+    bool rayToLocal(const Ray& ray, Vec2& local) const;
     // A window pixel in the element's local space, through its canvas; false when off-plane.
     bool windowPointToLocal(Vec2 window, Vec2& local) const;
     bool containsWindowPoint(Vec2 window) const;

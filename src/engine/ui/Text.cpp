@@ -5,12 +5,12 @@
 namespace engine {
 
 Text::Text() {
-    m_settings.regular = Font::defaultRegular();
-    m_settings.bold = Font::defaultBold();
+    m_settings.regular = UiFont::defaultRegular();
+    m_settings.bold = UiFont::defaultBold();
 }
 
-void Text::setFont(std::shared_ptr<Font> regular, std::shared_ptr<Font> bold) {
-    m_settings.regular = regular ? std::move(regular) : Font::defaultRegular();
+void Text::setFont(std::shared_ptr<UiFont> regular, std::shared_ptr<UiFont> bold) {
+    m_settings.regular = regular ? std::move(regular) : UiFont::defaultRegular();
     m_settings.bold = bold ? std::move(bold) : m_settings.regular;
 }
 
@@ -44,8 +44,8 @@ const LaidOutText& Text::layoutAt(float pixelsPerUnit) const {
     LayoutKey key{m_text,
                   s.regular.get(),
                   s.bold.get(),
-                  s.regular ? s.regular->atlas()->height : 0,
-                  s.bold ? s.bold->atlas()->height : 0,
+                  s.regular ? s.regular->atlasHeight() : 0,
+                  s.bold ? s.bold->atlasHeight() : 0,
                   s.fontSize,
                   s.lineSpacing,
                   s.pixelsPerUnit,
@@ -62,8 +62,8 @@ const LaidOutText& Text::layoutAt(float pixelsPerUnit) const {
         scale = TextLayout::bestFitSize(m_text, s, box, m_bestFitMin, s.fontSize) / s.fontSize;
     m_cached = TextLayout::layout(m_text, s, box, scale);
     // Laying out may have grown an atlas; key the result on the heights its uvs belong to.
-    key.regularAtlasHeight = s.regular ? s.regular->atlas()->height : 0;
-    key.boldAtlasHeight = s.bold ? s.bold->atlas()->height : 0;
+    key.regularAtlasHeight = s.regular ? s.regular->atlasHeight() : 0;
+    key.boldAtlasHeight = s.bold ? s.bold->atlasHeight() : 0;
     m_cachedKey = std::move(key);
     m_hasCache = true;
     return m_cached;
@@ -75,7 +75,7 @@ void Text::populate(UiMeshBuilder& builder) {
     const LaidOutText& laid = layoutAt(builder.pixelsPerUnit());
     for (const PlacedGlyph& g : laid.glyphs) {
         Rect local{r.position + g.rect.position, g.rect.size};
-        builder.quad(UiTexture{g.font->atlas(), {}}, local, g.uv, g.color);
+        builder.quad(g.font->texture(), local, g.uv, g.color);
     }
 }
 

@@ -31,7 +31,7 @@ public:
         m_bestFit = v;
         m_bestFitMin = minSize;
     }
-    void setFont(std::shared_ptr<Font> regular, std::shared_ptr<Font> bold = nullptr);
+    void setFont(std::shared_ptr<UiFont> regular, std::shared_ptr<UiFont> bold = nullptr);
 
     // The size the text needs on one line per '\n', in canvas units.
     float preferredWidth() const;
@@ -51,8 +51,8 @@ private:
     // What the cached layout was made from.
     struct LayoutKey {
         std::string text;
-        Font* regular = nullptr;
-        Font* bold = nullptr;
+        UiFont* regular = nullptr;
+        UiFont* bold = nullptr;
         int regularAtlasHeight = 0, boldAtlasHeight = 0;
         float fontSize = 0, lineSpacing = 0, pixelsPerUnit = 0, bestFitMin = 0;
         Color color{0.0f};

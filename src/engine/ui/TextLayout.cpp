@@ -9,7 +9,7 @@ namespace {
 
 struct StyledChar {
     char32_t c;
-    Font* font;
+    UiFont* font;
     float size; // layout units
     Color color;
 };
@@ -28,12 +28,12 @@ struct Line {
 int pixelSizeOf(float size, float ppu) { return std::max(1, int(std::lround(size * ppu))); }
 
 std::vector<StyledChar> styleText(std::string_view text, const TextSettings& s, float sizeScale) {
-    Font* regular = s.regular ? s.regular.get() : Font::defaultRegular().get();
-    Font* bold = s.bold ? s.bold.get() : (s.regular ? regular : Font::defaultBold().get());
+    UiFont* regular = s.regular ? s.regular.get() : UiFont::defaultRegular().get();
+    UiFont* bold = s.bold ? s.bold.get() : (s.regular ? regular : UiFont::defaultBold().get());
     if (!bold) bold = regular;
     std::vector<StyledChar> out;
     for (const TextRun& run : RichText::parse(text, s.richText)) {
-        Font* f = run.bold ? bold : regular;
+        UiFont* f = run.bold ? bold : regular;
         float size = (run.size ? *run.size : s.fontSize) * sizeScale;
         Color color = run.color ? Color(Vec3(*run.color), run.color->a * s.color.a) : s.color;
         for (char32_t c : run.text) out.push_back(StyledChar{c, f, size, color});
@@ -119,7 +119,7 @@ std::vector<Line> breakLines(const std::vector<StyledChar>& chars, float maxWidt
 LaidOutText arrange(const std::vector<Line>& lines, const TextSettings& s, Vec2 box, float sizeScale) {
     LaidOutText out;
     out.fontSize = s.fontSize * sizeScale;
-    Font* regular = s.regular ? s.regular.get() : Font::defaultRegular().get();
+    UiFont* regular = s.regular ? s.regular.get() : UiFont::defaultRegular().get();
     float ppu = s.pixelsPerUnit;
     struct V {
         float ascent, height;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/Font.h"
+#include "engine/ui/UiFont.h"
 #include "engine/ui/RichText.h"
 
 namespace engine {
@@ -24,8 +24,8 @@ enum class TextAnchor {
 // How to lay out a label. Sizes are in layout units; glyphs are rasterised at
 // size x pixelsPerUnit pixels so that text stays sharp on a scaled canvas.
 struct TextSettings {
-    std::shared_ptr<Font> regular;
-    std::shared_ptr<Font> bold; // <b> runs; the regular face when null
+    std::shared_ptr<UiFont> regular;
+    std::shared_ptr<UiFont> bold; // <b> runs; the regular face when null
     float fontSize = 14.0f;
     Color color{1.0f};
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -40,7 +40,7 @@ struct PlacedGlyph {
     Rect rect;
     Rect uv;
     Color color{1.0f};
-    Font* font = nullptr; // whose atlas holds it
+    UiFont* font = nullptr; // whose atlas holds it
 };
 
 struct TextLine {

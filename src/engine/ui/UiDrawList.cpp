@@ -12,8 +12,8 @@ void UiDrawList::clear() {
 }
 
 void UiDrawList::beginTriangles(const UiTexture& texture) {
-    int height = texture.bitmap ? texture.bitmap->height : 0;
-    if (batches.empty() || !(batches.back().texture == texture) || batches.back().bitmapHeight != height)
+    int height = texture ? texture->height() : 0;
+    if (batches.empty() || batches.back().texture != texture || batches.back().textureHeight != height)
         batches.push_back(UiBatch{texture, std::uint32_t(indices.size()), 0, height});
 }
 
@@ -30,10 +30,10 @@ void UiDrawList::addFan(const UiTexture& texture, std::span<const UiVertex> corn
     batches.back().indexCount = std::uint32_t(indices.size()) - batches.back().firstIndex;
 }
 
-void UiDrawList::rescaleGrownBitmaps() {
+void UiDrawList::rescaleGrownTextures() {
     for (UiBatch& b : batches) {
-        if (!b.texture.bitmap || b.texture.bitmap->height == b.bitmapHeight || b.bitmapHeight == 0) continue;
-        float scale = float(b.bitmapHeight) / float(b.texture.bitmap->height);
+        if (!b.texture || b.texture->height() == b.textureHeight || b.textureHeight == 0) continue;
+        float scale = float(b.textureHeight) / float(b.texture->height());
         // A batch's vertices are the ones its indices name; they are never shared between batches.
         std::uint32_t lo = UINT32_MAX, hi = 0;
         for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
@@ -41,7 +41,7 @@ void UiDrawList::rescaleGrownBitmaps() {
             hi = std::max(hi, indices[i]);
         }
         for (std::uint32_t v = lo; v <= hi && b.indexCount > 0; ++v) vertices[v].uv.y *= scale;
-        b.bitmapHeight = b.texture.bitmap->height;
+        b.textureHeight = b.texture->height();
     }
 }
 

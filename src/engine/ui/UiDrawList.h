@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/ui/Bitmap.h"
+#include "engine/ui/UiTexture.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ struct UiBatch {
     UiTexture texture;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    int bitmapHeight = 0; // the bitmap's height when its uvs were taken
+    int textureHeight = 0; // the texture's height when its uvs were taken
 };
 
 // What one canvas draws this frame: triangles in drawing order, grouped into batches wherever
@@ -43,7 +43,7 @@ public:
     std::size_t triangleCount() const { return indices.size() / 3; }
     // A glyph atlas may have grown taller since earlier triangles took their uvs from it;
     // rescale those uvs to its present height.
-    void rescaleGrownBitmaps();
+    void rescaleGrownTextures();
 
 private:
     void beginTriangles(const UiTexture& texture);

@@ -1,4 +1,4 @@
-#include "engine/ui/Font.h"
+#include "engine/ui/UiFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -16,8 +16,8 @@ constexpr int kInitialAtlasHeight = 512;
 constexpr int kPadding = 1; // keeps bilinear sampling from bleeding between neighbours
 } // namespace
 
-std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
-    std::shared_ptr<Font> font(new Font());
+std::shared_ptr<UiFont> UiFont::load(const std::filesystem::path& file) {
+    std::shared_ptr<UiFont> font(new UiFont());
     if (FT_Init_FreeType(&font->m_library) != 0) {
         font->m_library = nullptr;
         Log::warning("Font: FreeType could not start");
@@ -29,36 +29,36 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file) {
         return nullptr;
     }
     font->m_family = font->m_face->family_name ? font->m_face->family_name : "";
-    font->m_atlas = std::make_shared<Bitmap>(kAtlasWidth, kInitialAtlasHeight);
+    font->m_pixels = Image(kAtlasWidth, kInitialAtlasHeight);
     // White everywhere; glyph coverage goes into alpha so text takes the vertex colour.
-    for (std::size_t i = 0; i < font->m_atlas->rgba.size(); i += 4)
-        std::memset(&font->m_atlas->rgba[i], 255, 3);
-    font->m_atlas->version = 1;
+    for (std::size_t i = 0; i < font->m_pixels.rgba.size(); i += 4) std::memset(&font->m_pixels.rgba[i], 255, 3);
+    font->m_texture = std::make_shared<Texture>(font->m_pixels);
+    font->m_texture->wrap = TextureWrap::Clamp;
     return font;
 }
 
-const std::shared_ptr<Font>& Font::defaultRegular() {
-    static const std::shared_ptr<Font> font = load(kDefaultPath);
+const std::shared_ptr<UiFont>& UiFont::defaultRegular() {
+    static const std::shared_ptr<UiFont> font = load(kDefaultPath);
     return font;
 }
 
-const std::shared_ptr<Font>& Font::defaultBold() {
-    static const std::shared_ptr<Font> font = load(kDefaultBoldPath);
+const std::shared_ptr<UiFont>& UiFont::defaultBold() {
+    static const std::shared_ptr<UiFont> font = load(kDefaultBoldPath);
     return font;
 }
 
-Font::~Font() {
+UiFont::~UiFont() {
     if (m_face) FT_Done_Face(m_face);
     if (m_library) FT_Done_FreeType(m_library);
 }
 
-void Font::selectSize(int pixelSize) {
+void UiFont::selectSize(int pixelSize) {
     if (pixelSize == m_currentSize) return;
     FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixelSize));
     m_currentSize = pixelSize;
 }
 
-FontMetrics Font::metrics(int pixelSize) {
+FontMetrics UiFont::metrics(int pixelSize) {
     pixelSize = std::max(1, pixelSize);
     auto it = m_metrics.find(pixelSize);
     if (it != m_metrics.end()) return it->second;
@@ -69,8 +69,16 @@ FontMetrics Font::metrics(int pixelSize) {
     return out;
 }
 
-void Font::growAtlas() {
-    Bitmap& a = *m_atlas;
+const UiTexture& UiFont::texture() {
+    if (m_dirty) {
+        m_texture->setImage(m_pixels);
+        m_dirty = false;
+    }
+    return m_texture;
+}
+
+void UiFont::growAtlas() {
+    Image& a = m_pixels;
     int oldHeight = a.height;
     a.height *= 2;
     a.rgba.resize(std::size_t(a.width) * std::size_t(a.height) * 4);
@@ -85,20 +93,20 @@ void Font::growAtlas() {
     }
 }
 
-Rect Font::place(int width, int height) {
-    if (m_penX + width + kPadding > m_atlas->width) {
+Rect UiFont::place(int width, int height) {
+    if (m_penX + width + kPadding > m_pixels.width) {
         m_penX = kPadding;
         m_penY += m_rowHeight + kPadding;
         m_rowHeight = 0;
     }
-    while (m_penY + height + kPadding > m_atlas->height) growAtlas();
+    while (m_penY + height + kPadding > m_pixels.height) growAtlas();
     Rect pixels{Vec2(float(m_penX), float(m_penY)), Vec2(float(width), float(height))};
     m_penX += width + kPadding;
     m_rowHeight = std::max(m_rowHeight, height);
     return pixels;
 }
 
-const Glyph& Font::glyph(char32_t codepoint, int pixelSize) {
+const Glyph& UiFont::glyph(char32_t codepoint, int pixelSize) {
     pixelSize = std::max(1, pixelSize);
     auto key = std::make_pair(codepoint, pixelSize);
     auto it = m_glyphs.find(key);
@@ -116,11 +124,12 @@ const Glyph& Font::glyph(char32_t codepoint, int pixelSize) {
             Rect px = place(int(bm.width), int(bm.rows));
             for (unsigned y = 0; y < bm.rows; ++y)
                 for (unsigned x = 0; x < bm.width; ++x)
-                    m_atlas->pixel(int(px.position.x) + int(x), int(px.position.y) + int(y))[3] =
+                    m_pixels.rgba[(std::size_t(px.position.y + float(y)) * std::size_t(m_pixels.width) +
+                                   std::size_t(px.position.x + float(x))) * 4 + 3] =
                         bm.buffer[std::ptrdiff_t(y) * bm.pitch + std::ptrdiff_t(x)];
-            ++m_atlas->version;
-            g.uv = Rect{px.position / Vec2(float(m_atlas->width), float(m_atlas->height)),
-                        px.size / Vec2(float(m_atlas->width), float(m_atlas->height))};
+            m_dirty = true;
+            g.uv = Rect{px.position / Vec2(float(m_pixels.width), float(m_pixels.height)),
+                        px.size / Vec2(float(m_pixels.width), float(m_pixels.height))};
         } else {
             g.size = Vec2(0.0f);
         }
@@ -128,7 +137,7 @@ const Glyph& Font::glyph(char32_t codepoint, int pixelSize) {
     return m_glyphs.emplace(key, g).first->second;
 }
 
-float Font::kerning(char32_t left, char32_t right, int pixelSize) {
+float UiFont::kerning(char32_t left, char32_t right, int pixelSize) {
     if (!FT_HAS_KERNING(m_face)) return 0.0f;
     selectSize(std::max(1, pixelSize));
     FT_Vector v{};

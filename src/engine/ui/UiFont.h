@@ -7,7 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/ui/Bitmap.h"
+#include "engine/render/Image.h"
+#include "engine/ui/UiTexture.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
@@ -30,31 +31,35 @@ struct FontMetrics {
     float lineHeight = 0.0f;
 };
 
-// A FreeType face with a glyph atlas. Glyphs are rasterised on first use at the pixel size
-// asked for and packed into the atlas row by row, so the same text always gives the same atlas.
-class Font {
+// A FreeType face with a glyph atlas for UI text, any size and any character the face has.
+// Glyphs are rasterised on first use at the pixel size asked for and packed into the atlas row
+// by row, so the same text always gives the same atlas. The atlas is white with the coverage in
+// alpha; it doubles its height when full, and the texture follows it when next asked for.
+class UiFont {
 public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kDefaultBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     // Null (with a notice in the log) when the file cannot be read as a font.
-    static std::shared_ptr<Font> load(const std::filesystem::path& file);
+    static std::shared_ptr<UiFont> load(const std::filesystem::path& file);
     // DejaVu Sans and DejaVu Sans Bold, loaded once.
-    static const std::shared_ptr<Font>& defaultRegular();
-    static const std::shared_ptr<Font>& defaultBold();
+    static const std::shared_ptr<UiFont>& defaultRegular();
+    static const std::shared_ptr<UiFont>& defaultBold();
 
-    ~Font();
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
+    ~UiFont();
+    UiFont(const UiFont&) = delete;
+    UiFont& operator=(const UiFont&) = delete;
 
     const std::string& familyName() const { return m_family; }
     FontMetrics metrics(int pixelSize);
     const Glyph& glyph(char32_t codepoint, int pixelSize);
     float kerning(char32_t left, char32_t right, int pixelSize);
-    const std::shared_ptr<Bitmap>& atlas() const { return m_atlas; }
+    // The atlas as the renderer sees it, brought up to date with the glyphs added since.
+    const UiTexture& texture();
+    int atlasHeight() const { return m_pixels.height; }
 
 private:
-    Font() = default;
+    UiFont() = default;
     void selectSize(int pixelSize);
     Rect place(int width, int height);
     void growAtlas();
@@ -65,7 +70,9 @@ private:
     int m_currentSize = 0;
     std::map<std::pair<char32_t, int>, Glyph> m_glyphs;
     std::map<int, FontMetrics> m_metrics;
-    std::shared_ptr<Bitmap> m_atlas;
+    Image m_pixels;
+    UiTexture m_texture;
+    bool m_dirty = false;
     int m_penX = 1, m_penY = 1, m_rowHeight = 0; // shelf packing cursor
 };
 

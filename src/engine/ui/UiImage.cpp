@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void Image::setIcon(Icon icon, int pixels) { m_sprite = Sprite(IconLibrary::get(icon, pixels)); }
+void UiImage::setIcon(Icon icon, int pixels) { m_sprite = Sprite(IconLibrary::get(icon, pixels)); }
 
 namespace {
 
@@ -21,13 +21,13 @@ Vec2 squareBoundary(float degrees) {
     return d / std::max(std::abs(d.x), std::abs(d.y));
 }
 
-std::vector<Vec2> radialShape(const Rect& rect, Image::FillOrigin origin, bool clockwise, float amount) {
+std::vector<Vec2> radialShape(const Rect& rect, UiImage::FillOrigin origin, bool clockwise, float amount) {
     float start = 0.0f; // counter-clockwise from +x, y up
     switch (origin) {
-    case Image::FillOrigin::Bottom: start = -90.0f; break;
-    case Image::FillOrigin::Right: start = 0.0f; break;
-    case Image::FillOrigin::Top: start = 90.0f; break;
-    case Image::FillOrigin::Left: start = 180.0f; break;
+    case UiImage::FillOrigin::Bottom: start = -90.0f; break;
+    case UiImage::FillOrigin::Right: start = 0.0f; break;
+    case UiImage::FillOrigin::Top: start = 90.0f; break;
+    case UiImage::FillOrigin::Left: start = 180.0f; break;
     }
     float sign = clockwise ? -1.0f : 1.0f;
     float sweep = amount * 360.0f;
@@ -48,7 +48,7 @@ std::vector<Vec2> radialShape(const Rect& rect, Image::FillOrigin origin, bool c
 
 } // namespace
 
-std::vector<std::vector<Vec2>> Image::fillShape(const Rect& rect, FillMethod method, FillOrigin origin,
+std::vector<std::vector<Vec2>> UiImage::fillShape(const Rect& rect, FillMethod method, FillOrigin origin,
                                                 bool clockwise, float amount) {
     amount = clamp01(amount);
     if (amount <= 0.0f) return {};
@@ -68,10 +68,10 @@ std::vector<std::vector<Vec2>> Image::fillShape(const Rect& rect, FillMethod met
     return {};
 }
 
-void Image::populate(UiMeshBuilder& builder) {
+void UiImage::populate(UiMeshBuilder& builder) {
     Rect r = rectTransform().rect();
     if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
-    UiTexture texture{m_sprite ? m_sprite.bitmap : Bitmap::white(), {}};
+    const UiTexture& texture = m_sprite ? m_sprite.texture : whiteUiTexture();
     Rect uv = m_sprite ? m_sprite.uv : Rect{Vec2(0.0f), Vec2(1.0f)};
     if (m_type == Type::Simple) {
         builder.quad(texture, r, uv, drawColor());

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ui/Bitmap.h"
+#include "engine/ui/UiTexture.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ enum class Icon;
 // Radial360 as a sector swept around the centre from the Bottom, Right, Top or Left, clockwise
 // or not. The sweep angle is fillAmount x 360 degrees measured on the rectangle scaled to a
 // square, so a round icon loses exactly the fraction it should.
-class Image : public Cloneable<Image, Graphic> {
+class UiImage : public Cloneable<UiImage, Graphic> {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -31,8 +31,8 @@ Coverage coverageOf(const UiDrawList& list) {
 
 struct FillCase {
     const char* name;
-    Image::FillMethod method;
-    Image::FillOrigin origin;
+    UiImage::FillMethod method;
+    UiImage::FillOrigin origin;
     bool clockwise;
     float amount;
     float fraction;   // of the rectangle's area
@@ -44,8 +44,8 @@ class FillTest : public UiTest, public ::testing::WithParamInterface<FillCase> {
 TEST_P(FillTest, FilledImageCoversTheRightPartOfItsRectangle) {
     const FillCase& c = GetParam();
     // 400 units square = 200 pixels, centred on the window.
-    Image& img = image(canvas->gameObject(), "fill", Vec2(0.0f), Vec2(400.0f));
-    img.setType(Image::Type::Filled);
+    UiImage& img = image(canvas->gameObject(), "fill", Vec2(0.0f), Vec2(400.0f));
+    img.setType(UiImage::Type::Filled);
     img.setFillMethod(c.method);
     img.setFillOrigin(c.origin);
     img.setFillClockwise(c.clockwise);
@@ -68,8 +68,8 @@ TEST_P(FillTest, FilledImageCoversTheRightPartOfItsRectangle) {
     }
 }
 
-using M = Image::FillMethod;
-using O = Image::FillOrigin;
+using M = UiImage::FillMethod;
+using O = UiImage::FillOrigin;
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillTest,
     ::testing::Values(FillCase{"horizontal from the left", M::Horizontal, O::Left, true, 0.25f, 0.25f, Vec2(-1, 0)},
@@ -95,7 +95,7 @@ TEST(RadialFill, SweepAngleIsTheFillAmountOfAFullTurn) {
     Rect r{Vec2(-1.0f), Vec2(2.0f)};
     for (float amount : {0.05f, 0.3f, 0.55f, 0.9f}) {
         for (bool clockwise : {true, false}) {
-            auto shape = Image::fillShape(r, Image::FillMethod::Radial360, Image::FillOrigin::Top, clockwise, amount);
+            auto shape = UiImage::fillShape(r, UiImage::FillMethod::Radial360, UiImage::FillOrigin::Top, clockwise, amount);
             ASSERT_EQ(shape.size(), 1u);
             Vec2 end = shape[0].back();
             // From 12 o'clock: clockwise angles run towards +x.
@@ -112,7 +112,7 @@ TEST_F(UiTest, OpacityGroupsMultiplyTheAlphaOfEverythingBelow) {
     outer.setAlpha(0.5f);
     GameObject& inner = rect(panel, "inner", Vec2(0.0f), Vec2(400.0f));
     inner.addComponent<CanvasGroup>().setAlpha(0.5f);
-    Image& img = inner.addComponent<Image>();
+    UiImage& img = inner.addComponent<UiImage>();
     img.setColor(Color(1.0f, 0.0f, 0.0f, 0.8f));
     canvas->updateLayout();
 
@@ -133,17 +133,18 @@ TEST_F(UiTest, DrawListKeepsHierarchyOrderAndBatchesByTexture) {
     GameObject& label = rect(canvas->gameObject(), "label", Vec2(0.0f), Vec2(600.0f, 100.0f));
     label.addComponent<Text>().setText("Hi");
     RawImage& raw = rect(canvas->gameObject(), "view", Vec2(0.0f), Vec2(100.0f)).addComponent<RawImage>();
-    raw.setTexture(ExternalTexture{7, 256, 256});
+    auto target = RenderTexture::create(256, 256);
+    raw.setTexture(target);
     canvas->updateLayout();
 
     UiDrawList list;
     canvas->buildDrawList(list);
     ASSERT_EQ(list.batches.size(), 3u); // both images share white; the glyphs; the render target
-    EXPECT_EQ(list.batches[0].texture.bitmap, Bitmap::white());
+    EXPECT_EQ(list.batches[0].texture, whiteUiTexture());
     EXPECT_EQ(list.batches[0].indexCount, 12u);
-    EXPECT_EQ(list.batches[1].texture.bitmap, Font::defaultRegular()->atlas());
+    EXPECT_EQ(list.batches[1].texture, UiFont::defaultRegular()->texture());
     EXPECT_EQ(list.batches[1].indexCount, 12u); // two glyph quads
-    EXPECT_EQ(list.batches[2].texture.external.id, 7u);
+    EXPECT_EQ(list.batches[2].texture, target);
     // The larger image comes first: it is drawn behind.
     Vec2 firstCorner(list.vertices[0].position);
     EXPECT_NEAR(firstCorner.x, 270.0f - 150.0f, 1e-3f);

@@ -16,7 +16,7 @@ class EventSystemTest : public UiTest {
 protected:
     // A button of 300x200 units at the canvas centre, counting clicks.
     Button& button(GameObject& parent, const std::string& name, Vec2 position = Vec2(0.0f)) {
-        Image& img = image(parent, name, position, Vec2(300.0f, 200.0f));
+        UiImage& img = image(parent, name, position, Vec2(300.0f, 200.0f));
         Button& b = img.gameObject().addComponent<Button>();
         b.onClick.subscribe([this, name] { journal.push_back(name + ".onClick"); });
         return b;
@@ -93,7 +93,7 @@ TEST_P(OpacityGroupTest, AGroupOverAButtonDecidesWhatTheTapReaches) {
     // A full-screen popup drawn over the button, with its own button elsewhere.
     GameObject& popup = rect(canvas->gameObject(), "popup", Vec2(0.0f), Vec2(0.0f));
     RectTransform::of(popup).stretch();
-    popup.addComponent<Image>().setColor(Color(0.0f, 0.0f, 0.0f, 0.5f));
+    popup.addComponent<UiImage>().setColor(Color(0.0f, 0.0f, 0.0f, 0.5f));
     auto& group = popup.addComponent<CanvasGroup>();
     group.setInteractable(c.groupInteractable);
     group.setBlocksRaycasts(c.groupBlocksRaycasts);
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    Journal{"below.onClick"}}));
 
 TEST_F(EventSystemTest, TopmostTargetFollowsSortingOrderSiblingOrderAndRaycastFlags) {
-    Image& first = image(canvas->gameObject(), "first", Vec2(0.0f), Vec2(200.0f));
-    Image& second = image(canvas->gameObject(), "second", Vec2(0.0f), Vec2(200.0f));
+    UiImage& first = image(canvas->gameObject(), "first", Vec2(0.0f), Vec2(200.0f));
+    UiImage& second = image(canvas->gameObject(), "second", Vec2(0.0f), Vec2(200.0f));
     Vec2 p = at(Vec2(0.0f));
     EXPECT_EQ(events->raycast(p), &second); // later sibling on top
 
@@ -130,7 +130,7 @@ TEST_F(EventSystemTest, TopmostTargetFollowsSortingOrderSiblingOrderAndRaycastFl
     Canvas& below = makeCanvas("below", -1);
     Canvas& above = makeCanvas("above", 5);
     image(below.gameObject(), "under", Vec2(0.0f), Vec2(200.0f));
-    Image& over = image(above.gameObject(), "over", Vec2(0.0f), Vec2(200.0f));
+    UiImage& over = image(above.gameObject(), "over", Vec2(0.0f), Vec2(200.0f));
     EXPECT_EQ(events->raycast(p), &over);
 
     above.setSortingOrder(-2);
@@ -214,12 +214,12 @@ TEST_F(EventSystemTest, AClickThatDestroysItsButtonLeavesNothingDangling) {
 TEST_F(EventSystemTest, SliderFollowsPressAndDragAlongItsTrack) {
     // A 1000-unit track centred on the canvas: window x 20..520.
     GameObject& track = rect(canvas->gameObject(), "slider", Vec2(0.0f), Vec2(1000.0f, 100.0f));
-    track.addComponent<Image>();
+    track.addComponent<UiImage>();
     Slider& s = track.addComponent<Slider>();
     GameObject& fillArea = rect(track, "fill area", Vec2(0.0f), Vec2(0.0f));
     RectTransform::of(fillArea).stretch();
     GameObject& fill = rect(fillArea, "fill", Vec2(0.0f), Vec2(0.0f));
-    fill.addComponent<Image>().setRaycastTarget(false);
+    fill.addComponent<UiImage>().setRaycastTarget(false);
     s.setFillRect(&RectTransform::of(fill));
     RectTransform::of(fill).setSizeDelta(Vec2(0.0f));
     s.setRange(0.0f, 10.0f);

@@ -12,24 +12,28 @@ struct Stats {
     int opaque = 0, partial = 0;
 };
 
-Stats statsOf(const Bitmap& b) {
+std::uint8_t alphaAt(const Texture& t, int x, int y) {
+    return t.image().rgba[(std::size_t(y) * std::size_t(t.width()) + std::size_t(x)) * 4 + 3];
+}
+
+Stats statsOf(const Texture& t) {
     Stats s;
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
-            std::uint8_t a = b.pixel(x, y)[3];
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            std::uint8_t a = alphaAt(t, x, y);
             s.coverage += float(a) / 255.0f;
             if (a == 255) ++s.opaque;
             else if (a > 0) ++s.partial;
         }
-    s.coverage /= float(b.width * b.height);
+    s.coverage /= float(t.width() * t.height());
     return s;
 }
 
 TEST(IconLibrary, EveryIconIsASolidShapeWithSoftEdgesInsideAClearBorder) {
     for (Icon icon : kAllIcons) {
         auto b = IconLibrary::get(icon, 64);
-        ASSERT_EQ(b->width, 64);
-        ASSERT_EQ(b->height, 64);
+        ASSERT_EQ(b->width(), 64);
+        ASSERT_EQ(b->height(), 64);
         Stats s = statsOf(*b);
         EXPECT_GT(s.coverage, 0.12f) << IconLibrary::name(icon);
         EXPECT_LT(s.coverage, 0.85f) << IconLibrary::name(icon);
@@ -37,8 +41,8 @@ TEST(IconLibrary, EveryIconIsASolidShapeWithSoftEdgesInsideAClearBorder) {
         // Anti-aliasing: an edge band of partly covered pixels, thin compared with the shape.
         EXPECT_GT(s.partial, 40) << IconLibrary::name(icon);
         EXPECT_LT(s.partial, s.opaque) << IconLibrary::name(icon);
-        EXPECT_EQ(b->pixel(0, 0)[3], 0) << IconLibrary::name(icon);
-        EXPECT_EQ(b->pixel(63, 63)[3], 0) << IconLibrary::name(icon);
+        EXPECT_EQ(alphaAt(*b, 0, 0), 0) << IconLibrary::name(icon);
+        EXPECT_EQ(alphaAt(*b, 63, 63), 0) << IconLibrary::name(icon);
     }
 }
 
@@ -53,23 +57,23 @@ TEST(IconLibrary, ShapesKeepTheirCoverageAtEverySize) {
 TEST(IconLibrary, IconsAreDistinctCachedAndDeterministic) {
     for (std::size_t i = 0; i < kAllIcons.size(); ++i)
         for (std::size_t j = i + 1; j < kAllIcons.size(); ++j)
-            EXPECT_NE(IconLibrary::get(kAllIcons[i], 32)->rgba, IconLibrary::get(kAllIcons[j], 32)->rgba)
+            EXPECT_NE(IconLibrary::get(kAllIcons[i], 32)->image().rgba,
+                      IconLibrary::get(kAllIcons[j], 32)->image().rgba)
                 << IconLibrary::name(kAllIcons[i]) << " vs " << IconLibrary::name(kAllIcons[j]);
     auto first = IconLibrary::get(Icon::Gear, 40);
     EXPECT_EQ(IconLibrary::get(Icon::Gear, 40), first);
     IconLibrary::clearCache();
     auto again = IconLibrary::get(Icon::Gear, 40);
     EXPECT_NE(again, first);
-    EXPECT_EQ(again->rgba, first->rgba);
+    EXPECT_EQ(again->image().rgba, first->image().rgba);
 }
 
 TEST(IconLibrary, ColouredIconsCarryTheirColours) {
     auto coin = IconLibrary::get(Icon::Coin, 64);
-    const std::uint8_t* rim = coin->pixel(32, 3); // the outer ring, near the top
-    EXPECT_GT(rim[0], rim[2] + 100);              // gold: much more red than blue
-    const std::uint8_t* play = IconLibrary::get(Icon::Play, 64)->pixel(30, 32);
-    EXPECT_EQ(play[0], 255);
-    EXPECT_EQ(play[2], 255);
+    Vec4 rim = coin->image().pixel(32, 3); // the outer ring, near the top
+    EXPECT_GT(rim.r, rim.b + 0.4f);        // gold: much more red than blue
+    Vec4 play = IconLibrary::get(Icon::Play, 64)->image().pixel(30, 32);
+    EXPECT_EQ(play, Vec4(1.0f));
 }
 
 struct DistanceCase {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/render/Camera.h"
 
 using namespace engine;
 using uitest::UiTest;
@@ -160,11 +161,11 @@ TEST_F(UiTest, WorldSpaceCanvasMeetsThePointerThroughItsCamera) {
     // A camera at the origin looking along +z whose window pixel (270, 480) is the centre ray
     // and 100 pixels are one unit on the plane at depth 10.
     world.setCamera(Canvas::CameraLink{
-        [](Vec2 w) {
-            return UiRay{Vec3(0.0f), glm::normalize(Vec3((w.x - 270.0f) / 100.0f, (480.0f - w.y) / 100.0f, 10.0f))};
+        [](Vec2 w) -> std::optional<Ray> {
+            return Ray{Vec3(0.0f), glm::normalize(Vec3((w.x - 270.0f) / 100.0f, (480.0f - w.y) / 100.0f, 10.0f))};
         },
         [](const Vec3& p) { return Vec2(270.0f + p.x * 1000.0f / p.z, 480.0f - p.y * 1000.0f / p.z); }});
-    Image& img = go.addComponent<Image>();
+    UiImage& img = go.addComponent<UiImage>();
     world.updateLayout();
 
     EXPECT_EQ(world.raycast(Vec2(270.0f, 480.0f)), &img);
@@ -177,6 +178,27 @@ TEST_F(UiTest, WorldSpaceCanvasMeetsThePointerThroughItsCamera) {
     EXPECT_EQ(list.space, UiDrawList::Space::World);
     ASSERT_EQ(list.vertices.size(), 4u);
     EXPECT_NEAR(list.vertices[0].position.z, 10.0f, 1e-4f);
+}
+
+TEST_F(UiTest, WorldSpaceCanvasHitTestsThroughARenderCamera) {
+    GameObject& cam = scene.createObject("camera");
+    Camera& camera = cam.addComponent<Camera>();
+    GameObject& go = scene.createObject("world");
+    Canvas& world = go.addComponent<Canvas>();
+    world.setRenderMode(Canvas::RenderMode::WorldSpace);
+    RectTransform::of(go).setSizeDelta(Vec2(4.0f, 2.0f));
+    go.transform().setPosition(Vec3(1.0f, 0.0f, 10.0f));
+    UiImage& img = go.addComponent<UiImage>();
+    world.setCamera(camera);
+    world.updateLayout();
+
+    Vec2 centre(camera.worldToScreenPoint(Vec3(1.0f, 0.0f, 10.0f)));
+    EXPECT_EQ(world.raycast(centre), &img);
+    EXPECT_EQ(world.raycast(Vec2(camera.worldToScreenPoint(Vec3(-1.2f, 0.0f, 10.0f)))), nullptr);
+    EXPECT_NEAR(RectTransform::of(go).windowRect().center().x, centre.x, 1e-2f);
+
+    destroy(cam);
+    EXPECT_EQ(world.raycast(centre), nullptr); // a destroyed camera leaves the canvas unreachable
 }
 
 } // namespace

@@ -12,20 +12,20 @@ namespace {
 
 TextSettings settings(float size = 40.0f) {
     TextSettings s;
-    s.regular = Font::defaultRegular();
-    s.bold = Font::defaultBold();
+    s.regular = UiFont::defaultRegular();
+    s.bold = UiFont::defaultBold();
     s.fontSize = size;
     return s;
 }
 
-TEST(Font, DefaultFacesLoadAndRasteriseGlyphs) {
-    ASSERT_NE(Font::defaultRegular(), nullptr);
-    ASSERT_NE(Font::defaultBold(), nullptr);
-    EXPECT_EQ(Font::defaultRegular()->familyName(), "DejaVu Sans");
-    const Glyph& g = Font::defaultRegular()->glyph(U'A', 32);
+TEST(UiFont, DefaultFacesLoadAndRasteriseGlyphs) {
+    ASSERT_NE(UiFont::defaultRegular(), nullptr);
+    ASSERT_NE(UiFont::defaultBold(), nullptr);
+    EXPECT_EQ(UiFont::defaultRegular()->familyName(), "DejaVu Sans");
+    const Glyph& g = UiFont::defaultRegular()->glyph(U'A', 32);
     EXPECT_GT(g.size.x, 10.0f);
     EXPECT_GT(g.advance, g.size.x * 0.8f);
-    EXPECT_EQ(Font::load("/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(UiFont::load("/nonexistent/font.ttf"), nullptr);
 }
 
 TEST(TextLayout, MeasuredWidthGrowsWithEveryCharacterAndWithSize) {
@@ -143,8 +143,8 @@ TEST(TextLayout, RichRunsColourTheirGlyphsAndUseTheBoldFace) {
     ASSERT_EQ(t.glyphs.size(), 5u);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(t.glyphs[std::size_t(i)].color, s.color);
     for (int i = 2; i < 4; ++i) EXPECT_EQ(t.glyphs[std::size_t(i)].color, Color(0.0f, 1.0f, 0.0f, 0.5f));
-    EXPECT_EQ(t.glyphs[4].font, Font::defaultBold().get());
-    EXPECT_EQ(t.glyphs[0].font, Font::defaultRegular().get());
+    EXPECT_EQ(t.glyphs[4].font, UiFont::defaultBold().get());
+    EXPECT_EQ(t.glyphs[0].font, UiFont::defaultRegular().get());
 
     s.richText = false;
     EXPECT_EQ(TextLayout::layout("<b>e</b>", s, Vec2(1000.0f, 200.0f)).glyphs.size(), 8u);
@@ -193,7 +193,7 @@ TEST_F(UiTest, LabelRasterisesAtTheCanvasPixelSizeAndStaysInsideItsRectangle) {
         EXPECT_LE(v.position.y, window.max().y);
     }
     // 80 units on a half-scale canvas are 40 pixels: the glyph quads match 40-pixel glyphs.
-    const Glyph& l = Font::defaultRegular()->glyph(U'L', 40);
+    const Glyph& l = UiFont::defaultRegular()->glyph(U'L', 40);
     EXPECT_NEAR(list.vertices[0].position.y - list.vertices[1].position.y, l.size.y, 1e-3f);
     EXPECT_GT(text.preferredWidth(), 0.0f);
 }

@@ -11,9 +11,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 
 namespace uitest {
 
@@ -49,12 +49,12 @@ protected:
     void SetUp() override {
         engine::Time::reset();
         engine::Input::reset();
-        engine::Screen::reset();
+        engine::Screen::setSize(540, 960);
         scene.start();
         events = &engine::EventSystem::of(scene);
         canvas = &makeCanvas("Canvas", 0);
     }
-    void TearDown() override { engine::Screen::reset(); }
+    void TearDown() override { engine::Screen::setSize(540, 960); }
 
     engine::Canvas& makeCanvas(const std::string& name, int sortingOrder) {
         engine::GameObject& go = scene.createObject(name);
@@ -74,9 +74,9 @@ protected:
         rt.setAnchoredPosition(position);
         return go;
     }
-    engine::Image& image(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+    engine::UiImage& image(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
                          engine::Vec2 size) {
-        return rect(parent, name, position, size).addComponent<engine::Image>();
+        return rect(parent, name, position, size).addComponent<engine::UiImage>();
     }
     PointerRecorder& record(engine::GameObject& go, const std::string& label) {
         return go.addComponent<PointerRecorder>(journal, label);
