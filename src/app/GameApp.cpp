@@ -1,11 +1,16 @@
 #include "app/GameApp.h"
 
 #include "app/WindowPlatform.h"
+#include "app/demo/RenderDemo.h"
+#include "core/config/LoadConfiguration.h"
+#include "scene/GameScene.h"
+#include "scene/LevelFiles.h"
 
 #include <iostream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputTimeline.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsCommand.h"
@@ -24,8 +29,35 @@ void setUpApplication(const CommandLine& cl) {
     engine::Application::setHeadless(cl.headless);
 }
 
-void registerScenes(const CommandLine&) {
-    engine::SceneManager::registerScene("Game", [](engine::Scene&) {});
+const std::filesystem::path kAssets = GLIDEPATH_ASSETS_DIR;
+
+std::filesystem::path levelsDir(const CommandLine& cl) { return cl.levelsDir.value_or(kAssets / "levels"); }
+
+// Everything authored is read and checked before the first frame, so bad data stops start-up
+// with its file and field instead of failing in the middle of a run.
+void loadGameData(const CommandLine& cl) {
+    LoadConfiguration(cl.configFile.value_or(kAssets / "config" / "game_config.json"),
+                      cl.settingsFile.value_or(kAssets / "config" / "game_settings.json"));
+    validateLevels(levelsDir(cl));
+}
+
+// Returns the scene the run starts in.
+std::string registerScenes(const CommandLine& cl) {
+    if (cl.demo == "render") {
+        engine::SceneManager::registerScene("RenderDemo", [](engine::Scene& s) { buildRenderDemo(s); });
+        return "RenderDemo";
+    }
+    std::filesystem::path levels = levelsDir(cl);
+    engine::SceneManager::registerScene("Loading", [](engine::Scene& s) { buildLoadingScene(s); });
+    engine::SceneManager::registerScene("Game", [levels](engine::Scene& s) { buildGameScene(s, levels); });
+    return "Loading";
+}
+
+int checkLevels(const CommandLine& cl) {
+    std::filesystem::path dir = cl.verbArgs.empty() ? levelsDir(cl) : std::filesystem::path(cl.verbArgs[0]);
+    validateLevels(dir);
+    std::cout << dir.string() << ": " << listLevelFiles(dir).size() << " levels, all valid\n";
+    return 0;
 }
 
 engine::RuntimeOptions runtimeOptions(const CommandLine& cl) {
@@ -65,10 +97,18 @@ int play(const CommandLine& cl) {
     std::filesystem::create_directories(data, ec);
     engine::Log::setFile((data / "glidepath.log").string());
     engine::PlayerPrefs::open(data / "prefs.sqlite");
-    registerScenes(cl);
+    std::string firstScene = registerScenes(cl);
 
     engine::Runtime runtime(std::move(options), makePlatform(cl));
-    int status = runtime.run("Game");
+    runtime.setSummaryHook([](nlohmann::json& summary) { addGameSummary(summary); });
+    // The demo answers its keys straight from the input layer; the game reads Input itself.
+    std::uint64_t demoKeys = 0;
+    if (cl.demo == "render")
+        demoKeys = engine::Input::onKeyPressed().subscribe([](const std::string& key) {
+            if (engine::Scene* scene = engine::SceneManager::activeScene()) renderDemoKey(*scene, key);
+        });
+    int status = runtime.run(firstScene);
+    engine::Input::onKeyPressed().unsubscribe(demoKeys);
     engine::PlayerPrefs::close();
     if (cl.headless) std::cout << runtime.summary().dump() << std::endl;
     return status;
@@ -85,11 +125,11 @@ int runGameApp(const CommandLine& cl) {
     case CommandLine::Verb::Prefs:
         setUpApplication(cl);
         return engine::runPrefsCommand(cl.verbArgs, engine::Application::dataDir(), std::cout, std::cerr);
-    case CommandLine::Verb::LevelsCheck:
-        throw UsageError("levels check is not available in this build yet");
+    case CommandLine::Verb::LevelsCheck: return checkLevels(cl);
     case CommandLine::Verb::Play: break;
     }
     setUpApplication(cl);
+    loadGameData(cl);
     return play(cl);
 }
 

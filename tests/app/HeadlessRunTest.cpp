@@ -82,3 +82,31 @@ TEST_F(HeadlessRunTest, PrefsVerbEditsTheStoreOfTheDataDirectory) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeadlessRunTest, DebugShortcutsDriveTheLevelLoopAndPersist) {
+    // The game scene is up a little over 2 s into the run, after the loading scene.
+    std::ofstream(dir / "F.json") << R"({"events": [{"t": 3, "type": "key", "key": "F1"},
+                                                    {"t": 6, "type": "key", "key": "F1"}]})";
+    Result r = run("--headless --development --input " + (dir / "F.json").string() + " " + dataDir());
+    ASSERT_EQ(r.status, 0);
+    nlohmann::json summary = lastLine(r.out);
+    EXPECT_EQ(summary["currentLevel"], 3);
+    EXPECT_EQ(summary["highScoreLevel"], 3);
+    EXPECT_EQ(summary["gameState"], "Finished");
+    EXPECT_EQ(run("prefs get TotalGameWins " + dataDir()).out, "2\n");
+    EXPECT_EQ(run("prefs get HighScoreLevel " + dataDir()).out, "3\n");
+}
+
+TEST_F(HeadlessRunTest, BadDataFilesStopStartUpWithStatusTwo) {
+    std::filesystem::create_directories(dir / "levels");
+    std::ofstream(dir / "levels" / "01_bad.json") << R"({"name": "bad", "maxFuel": "lots"})";
+    std::ofstream(dir / "config.json") << R"({"Player": {"NoSuchField": 1}})";
+    EXPECT_EQ(run("--headless --frames 1 --levels " + (dir / "levels").string() + " " + dataDir()).status, 2);
+    EXPECT_EQ(run("--headless --frames 1 --config " + (dir / "config.json").string() + " " + dataDir()).status, 2);
+    EXPECT_EQ(run("levels check " + (dir / "levels").string()).status, 2);
+    EXPECT_EQ(run("levels check").status, 0) << "the shipped levels are valid";
+}
+
+} // namespace
