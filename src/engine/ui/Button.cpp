@@ -6,7 +6,8 @@ namespace engine {
 
 // Handlers subscribed to the original stay with it; the copy starts with empty events.
 Button::Button(const Button& other)
-    : Cloneable<Button, Behaviour>(other), m_colors(other.m_colors), m_interactable(other.m_interactable) {}
+    : Cloneable<Button, Behaviour>(other), m_targetGraphic(other.m_targetGraphic), m_colors(other.m_colors),
+      m_interactable(other.m_interactable) {}
 
 void Button::setInteractable(bool v) {
     m_interactable = v;

@@ -34,6 +34,7 @@ public:
 
     Button() = default;
     Button(const Button& other);
+    void remapReferences(const CloneMap& map) override { m_targetGraphic = map.map(m_targetGraphic); }
 
     bool interactable() const { return m_interactable; }
     void setInteractable(bool v);

@@ -39,6 +39,11 @@ private:
 // the pointer can hit it. Subclasses describe their shapes in populate().
 class Graphic : public Behaviour {
 public:
+    Graphic() = default;
+    // A copy finds its own rectangle.
+    Graphic(const Graphic& other)
+        : Behaviour(other), m_color(other.m_color), m_tint(other.m_tint), m_raycastTarget(other.m_raycastTarget) {}
+
     Color color() const { return m_color; }
     void setColor(Color c) { m_color = c; }
     float alpha() const { return m_color.a; }

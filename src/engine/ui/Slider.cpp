@@ -6,11 +6,11 @@
 
 namespace engine {
 
-// Listeners and the fill and handle of the original stay with it.
+// Listeners stay with the original; the fill and handle are remapped onto the copied tree.
 Slider::Slider(const Slider& other)
     : Cloneable<Slider, Behaviour>(other), m_min(other.m_min), m_max(other.m_max), m_value(other.m_value),
       m_wholeNumbers(other.m_wholeNumbers), m_interactable(other.m_interactable),
-      m_direction(other.m_direction) {}
+      m_direction(other.m_direction), m_fill(other.m_fill), m_handle(other.m_handle) {}
 
 void Slider::setRange(float min, float max) {
     m_min = min;

@@ -20,6 +20,10 @@ public:
 
     Slider() = default;
     Slider(const Slider& other);
+    void remapReferences(const CloneMap& map) override {
+        m_fill = map.map(m_fill);
+        m_handle = map.map(m_handle);
+    }
 
     float minValue() const { return m_min; }
     float maxValue() const { return m_max; }

@@ -2,8 +2,10 @@
 
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 using uitest::UiTest;
@@ -158,6 +160,51 @@ TEST_F(UiTest, CanvasesDrawInSortingOrder) {
     world.setRenderMode(Canvas::RenderMode::WorldSpace);
     world.setSortingOrder(100);
     EXPECT_EQ(Canvas::inDrawOrder(scene), (std::vector<Canvas*>{&world, &bottom, canvas, &top}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UiTest, UiSystemLaysOutEveryFrameAndListsCanvasesInDrawOrder) {
+    UiSystem& ui = UiSystem::of(scene);
+    EXPECT_EQ(&UiSystem::of(scene), &ui);
+    Canvas& top = makeCanvas("top", 2);
+    image(top.gameObject(), "a", Vec2(0.0f), Vec2(100.0f));
+    UiImage& b = image(canvas->gameObject(), "b", Vec2(0.0f), Vec2(100.0f));
+    b.gameObject().addComponent<CanvasGroup>().setAlpha(0.5f);
+
+    Screen::setSize(1080, 1920);
+    scene.frame(0.02);
+    EXPECT_FLOAT_EQ(b.gameObject().transform().position().x, 540.0f); // laid out for the new window
+
+    const std::vector<UiDrawList>& lists = ui.buildDrawLists();
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].sortingOrder, 0);
+    EXPECT_EQ(lists[0].vertices.front().color.a, 0.5f);
+    EXPECT_EQ(lists[1].sortingOrder, 2);
+}
+
+TEST_F(UiTest, InstantiatedButtonsAreIndependentCopies) {
+    UiImage& img = image(canvas->gameObject(), "button", Vec2(0.0f, 400.0f), Vec2(200.0f));
+    Button& original = img.gameObject().addComponent<Button>();
+    original.setTargetGraphic(&img);
+    int originalClicks = 0;
+    original.onClick.subscribe([&] { ++originalClicks; });
+
+    GameObject& copy = scene.instantiate(img.gameObject(), &canvas->gameObject());
+    RectTransform::of(copy).setAnchoredPosition(Vec2(0.0f, -400.0f));
+    Button& clone = *copy.getComponent<Button>();
+    int cloneClicks = 0;
+    clone.onClick.subscribe([&] { ++cloneClicks; });
+    EXPECT_EQ(clone.targetGraphic(), copy.getComponent<UiImage>());
+
+    tap(at(Vec2(0.0f, -400.0f)));
+    EXPECT_EQ(cloneClicks, 1);
+    EXPECT_EQ(originalClicks, 0);
+    clone.setInteractable(false);
+    EXPECT_EQ(copy.getComponent<UiImage>()->tint(), clone.colors().disabled);
+    EXPECT_EQ(img.tint(), original.colors().normal);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+UiSystem::UiSystem(Scene& scene) : m_scene(scene) {}
+
+UiSystem& UiSystem::of(Scene& scene) {
+    EventSystem::of(scene);
+    if (UiSystem* ui = scene.service<UiSystem>()) return *ui;
+    return scene.addService<UiSystem>(scene);
+}
+
+void UiSystem::lateUpdate() { updateLayout(); }
+
+void UiSystem::updateLayout() {
+    for (Canvas* c : Canvas::inDrawOrder(m_scene)) c->updateLayout();
+}
+
+const std::vector<UiDrawList>& UiSystem::buildDrawLists() {
+    std::vector<Canvas*> canvases = Canvas::inDrawOrder(m_scene);
+    m_lists.resize(canvases.size()); // kept between frames so their buffers are reused
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        canvases[i]->updateLayout();
+        canvases[i]->buildDrawList(m_lists[i]);
+    }
+    return m_lists;
+}
+
+} // namespace engine
