@@ -70,16 +70,20 @@ struct PhysicsWorld::Impl {
                              const btDispatcherInfo& info) {
         auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!objectsMayTouch(a, b)) {
-            if (pair.m_algorithm) {
-                btManifoldArray manifolds;
-                pair.m_algorithm->getAllContactManifolds(manifolds);
-                for (int i = 0; i < manifolds.size(); ++i)
-                    manifolds[i]->clearManifold();
-            }
-            return;
+        bool mayTouch = objectsMayTouch(a, b);
+        // Where nothing pushes the shapes apart (triggers, two bodies that follow their transforms,
+        // or one of those against a static) Bullet's kept points would only be refreshed, not
+        // re-tested, and would report a shape that has passed right through as still touching:
+        // such pairs start every step from fresh points.
+        bool unresolved = !a->hasContactResponse() || !b->hasContactResponse() ||
+                          (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+        if ((!mayTouch || unresolved) && pair.m_algorithm) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
         }
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        if (mayTouch) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     }
 
     struct PairFilter : btOverlapFilterCallback {

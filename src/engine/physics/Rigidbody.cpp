@@ -122,10 +122,17 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     case ForceMode::Force:
         body.applyTorque(t);
         break;
-    case ForceMode::Acceleration:
-        // The torque that gives this angular acceleration through the body's own inertia.
-        body.applyTorque(body.getInvInertiaTensorWorld().inverse() * t);
+    case ForceMode::Acceleration: {
+        // The torque that gives this angular acceleration through the body's own inertia, worked out
+        // in the body's frame so that an axis without inertia simply takes none.
+        const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+        btVector3 local = basis.transpose() * t;
+        btVector3 inv = body.getInvInertiaDiagLocal();
+        for (int i = 0; i < 3; ++i)
+            local[i] = inv[i] > 0 ? local[i] / inv[i] : 0;
+        body.applyTorque(basis * local);
         break;
+    }
     case ForceMode::Impulse:
         body.applyTorqueImpulse(t);
         break;

@@ -90,6 +90,104 @@ TEST_F(NotificationTest, TwoCollidersOfOneBodyInOneTriggerEachHaveTheirOwnSequen
     EXPECT_EQ(count("plane:TriggerExit:Gate"), 2);
 }
 
+// The plane carries a trigger sensor next to its solid box: the sensor meets the zone (trigger
+// against trigger) but never the plane's own box.
+TEST_F(NotificationTest, TriggerOnABodyMovesWithItAndMeetsStaticTriggers) {
+    object("Zone", Vec3(0.0f)).addComponent<BoxCollider>(Vec3(2.0f)).setIsTrigger(true);
+    listen(*scene.find("Zone"), "zone");
+    GameObject& plane = object("Plane", Vec3(-3.1f, 5.0f, 0.0f));
+    plane.addComponent<BoxCollider>(Vec3(1.0f));
+    plane.addComponent<Rigidbody>().setUseGravity(false);
+    plane.addComponent<SteadyVelocity>(Vec3(10.0f, 0.0f, 0.0f));
+    GameObject& sensor = object("Sensor", Vec3(-3.1f, 0.0f, 0.0f), &plane);
+    sensor.addComponent<SphereCollider>(0.5f).setIsTrigger(true);
+    listen(plane, "plane");
+    steps(40);
+    Lines lines = take();
+    EXPECT_EQ(runLengths(lines, "zone:"),
+              (Lines{"zone:TriggerEnter:Sensor", "zone:TriggerStay:Sensor *14", "zone:TriggerExit:Sensor"}));
+    EXPECT_EQ(runLengths(lines, "plane:"),
+              (Lines{"plane:TriggerEnter:Zone", "plane:TriggerStay:Zone *14", "plane:TriggerExit:Zone"}));
+}
+
+TEST_F(NotificationTest, IgnoredPairNeitherCollidesNorReports) {
+    BoxCollider& ground = staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f));
+    GameObject& box = object("Box", Vec3(0.0f, 1.0f, 0.0f));
+    BoxCollider& collider = box.addComponent<BoxCollider>(Vec3(1.0f));
+    box.addComponent<Rigidbody>();
+    listen(box, "box");
+    Physics::ignoreCollision(collider, ground);
+    EXPECT_TRUE(world().isIgnoringCollision(ground, collider));
+    steps(50);
+    EXPECT_EQ(take(), Lines{});
+    EXPECT_LT(box.transform().position().y, -1.0f);
+}
+
+// What the plane's damage code does from inside a part's collision callback: every part leaves
+// the plane, loses its constraints and is pushed along its own forward axis for one step.
+class BreakApart : public Behaviour {
+  public:
+    explicit BreakApart(std::vector<Rigidbody*>& parts) : m_parts(&parts) {}
+    void onCollisionEnter(const Collision&) override {
+        if (broken) return;
+        broken = true;
+        for (Rigidbody* part : *m_parts) {
+            part->transform().setParent(nullptr);
+            part->setConstraints(kConstraintsNone);
+            part->addForce(part->transform().forward() * 3000.0f);
+        }
+    }
+    bool broken = false;
+
+  private:
+    std::vector<Rigidbody*>* m_parts;
+};
+
+TEST_F(NotificationTest, PartsReleasedInsideACollisionCallbackFlyOffOnTheirOwn) {
+    staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(50.0f, 1.0f, 50.0f));
+    GameObject& plane = object("Plane", Vec3(0.0f, 5.0f, 0.0f));
+    plane.addComponent<Rigidbody>().setUseGravity(false);
+    plane.addComponent<SteadyVelocity>(Vec3(0.0f, -5.0f, 0.0f));
+    std::vector<Rigidbody*> parts;
+    for (const char* name : {"Wing", "Tail"}) {
+        GameObject& part = object(name, Vec3(0.0f, 5.0f, name[0] == 'W' ? 1.0f : -1.0f), &plane);
+        part.setTag("Parts");
+        if (name[0] == 'T') part.transform().setLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+        part.addComponent<BoxCollider>(Vec3(0.5f));
+        auto& body = part.addComponent<Rigidbody>();
+        body.setConstraints(kFreezeAll);
+        parts.push_back(&body);
+    }
+    auto& wingBreak = parts[0]->gameObject().addComponent<BreakApart>(parts);
+    steps(20);
+    ASSERT_FALSE(wingBreak.broken) << "still in the air";
+    while (!wingBreak.broken && Time::frameCount() < 60)
+        steps(1);
+    ASSERT_TRUE(wingBreak.broken);
+    steps(1);
+    for (Rigidbody* part : parts)
+        EXPECT_EQ(part->transform().parent(), nullptr);
+    EXPECT_GT(parts[0]->velocity().z, 50.0f) << "the wing flies forward";
+    EXPECT_LT(parts[1]->velocity().z, -50.0f) << "the tail, turned around, flies backward";
+    steps(10);
+    EXPECT_GT(parts[0]->transform().position().z, 10.0f);
+}
+
+TEST_F(NotificationTest, InstantiatedCopiesAreBodiesOfTheirOwn) {
+    staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(50.0f, 1.0f, 50.0f));
+    GameObject& original = object("Crate", Vec3(0.0f, 1.0f, 0.0f));
+    original.addComponent<BoxCollider>(Vec3(1.0f));
+    original.addComponent<Rigidbody>().setMass(3.0f);
+    GameObject& copy = scene.instantiate(original);
+    copy.transform().setPosition(Vec3(5.0f, 3.0f, 0.0f));
+    steps(150);
+    EXPECT_EQ(world().bodyCount(), 2u);
+    EXPECT_FLOAT_EQ(copy.getComponent<Rigidbody>()->mass(), 3.0f);
+    EXPECT_NEAR(copy.transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(copy.transform().position().x, 5.0f, 0.02f);
+    EXPECT_NEAR(original.transform().position().y, 0.5f, 0.02f);
+}
+
 struct FrozenCase {
     const char* name;
     bool kinematic;
@@ -122,9 +220,9 @@ TEST_P(FrozenPartTest, PartUnderMovingParentReportsTouchingStaticGround) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "ground:CollisionEnter:Wing") << "the collider created first hears first";
     EXPECT_EQ(lines[1], "wing:CollisionEnter:Ground");
-    EXPECT_EQ(wingEar.last.tag, "Ground");
-    ASSERT_FALSE(wingEar.last.contacts.empty());
-    EXPECT_GT(wingEar.last.contacts[0].normal.y, 0.99f) << "the ground pushes the wing up";
+    EXPECT_EQ(wingEar.entered.tag, "Ground");
+    ASSERT_FALSE(wingEar.entered.contacts.empty());
+    EXPECT_GT(wingEar.entered.contacts[0].normal.y, 0.99f) << "the wing came down on the ground's top";
     EXPECT_NEAR(wing.transform().position().y, plane.transform().position().y, 1e-5f)
         << "the part stays in place";
 }

@@ -24,6 +24,7 @@ class ContactJournal : public engine::Behaviour {
     void onTriggerExit(engine::Collider& c) override { note("TriggerExit", c.gameObject().name()); }
     void onCollisionEnter(const engine::Collision& c) override {
         last = c;
+        entered = c;
         note("CollisionEnter", c.gameObject->name());
     }
     void onCollisionStay(const engine::Collision& c) override {
@@ -32,7 +33,8 @@ class ContactJournal : public engine::Behaviour {
     }
     void onCollisionExit(const engine::Collision& c) override { note("CollisionExit", c.gameObject->name()); }
 
-    engine::Collision last;
+    engine::Collision last;    // of the latest Enter or Stay
+    engine::Collision entered; // of the latest Enter
 
   private:
     void note(const char* kind, const std::string& other) {

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 using namespace engine;
@@ -115,6 +118,72 @@ TEST_F(QueryTest, SphereCastHitsWhatTheThinRayMisses) {
     EXPECT_FALSE(Physics::sphereCast(scene, Vec3(0.0f), 0.5f, Vec3(0.0f, 0.0f, 1.0f), 8.0f));
     EXPECT_FALSE(
         Physics::sphereCast(scene, Vec3(0.0f), 0.5f, Vec3(0.0f, 0.0f, 1.0f), Physics::kInfinity, ~1u));
+}
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(GameObject&)> build; // on an object at (0, 0, 5)
+    Vec3 rayOrigin;                         // the ray runs along +z
+    float expectedDistance;
+};
+
+class ShapeRaycastTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeRaycastTest, RayMeetsTheShapeWhereItsGeometrySays) {
+    GetParam().build(object("Shape", Vec3(0.0f, 0.0f, 5.0f)));
+    auto hit = Physics::raycast(scene, GetParam().rayOrigin, Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(hit);
+    // Bullet casts rays against round shapes iteratively; it lands within a few millimetres.
+    EXPECT_NEAR(hit->distance, GetParam().expectedDistance, 5e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeRaycastTest,
+    ::testing::Values(
+        // Scaled to 2 m and turned 45 degrees: the ray meets the front edge.
+        ShapeCase{"ScaledTurnedBox",
+                  [](GameObject& o) {
+                      o.transform().setLocalScale(Vec3(2.0f));
+                      o.transform().setLocalEulerAngles(Vec3(0.0f, 45.0f, 0.0f));
+                      o.addComponent<BoxCollider>(Vec3(1.0f));
+                  },
+                  Vec3(0.0f), 5.0f - std::sqrt(2.0f)},
+        ShapeCase{"BoxCentre", [](GameObject& o) { o.addComponent<BoxCollider>(Vec3(1.0f), Vec3(0, 0, 2)); },
+                  Vec3(0.0f), 6.5f},
+        ShapeCase{"SphereCentre", [](GameObject& o) { o.addComponent<SphereCollider>(1.0f, Vec3(0, 0, 1)); },
+                  Vec3(0.0f), 5.0f},
+        ShapeCase{"ScaledSphere",
+                  [](GameObject& o) {
+                      o.transform().setLocalScale(Vec3(1.0f, 3.0f, 1.0f));
+                      o.addComponent<SphereCollider>(0.5f);
+                  },
+                  Vec3(0.0f), 3.5f},
+        ShapeCase{"CapsuleSideAlongX", [](GameObject& o) { o.addComponent<CapsuleCollider>(0.5f, 4.0f, 0); },
+                  Vec3(1.0f, 0.0f, 0.0f), 4.5f},
+        // Past the straight part (1.5 from the middle) the round cap: 0.3 deep at 0.4 from its centre.
+        ShapeCase{"CapsuleCapAlongX", [](GameObject& o) { o.addComponent<CapsuleCollider>(0.5f, 4.0f, 0); },
+                  Vec3(1.9f, 0.0f, 0.0f), 4.7f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A collider taken off its body's object tree stays behind as a static collider.
+TEST_F(QueryTest, ColliderMovedOutOfItsBodyBecomesStatic) {
+    GameObject& cart = object("Cart", Vec3(0.0f));
+    Rigidbody& body = cart.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    GameObject& crate = object("Crate", Vec3(0.0f, 0.0f, 5.0f), &cart);
+    crate.addComponent<BoxCollider>(Vec3(1.0f));
+    auto onCart = Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(onCart);
+    EXPECT_EQ(onCart->rigidbody.get(), &body);
+
+    crate.transform().setParent(nullptr);
+    body.setVelocity(Vec3(0.0f, 10.0f, 0.0f));
+    steps(5);
+    auto left = Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->rigidbody.get(), nullptr);
+    EXPECT_NEAR(left->distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(cart.transform().position().y, 1.0f, 1e-4f);
 }
 
 // heights[row * columns + column] with the grid's first sample at the object's origin.
