@@ -9,8 +9,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/IconLibrary.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 using namespace engine;
 
@@ -50,7 +50,8 @@ struct Screen300 {
             Text& text = label.addComponent<Text>();
             text.setFontSize(40.0f);
             text.setAlignment(TextAnchor::MiddleLeft);
-            text.setText(i % 4 == 0 ? "<b>LEVEL " + std::to_string(i) + "</b>" : "Coins <color=#FFCC00>+90</color>");
+            text.setText(i % 4 == 0 ? "<b>LEVEL " + std::to_string(i) + "</b>"
+                                    : "Coins <color=#FFCC00>+90</color>");
 
             GameObject& button = scene.createObject("button", &panel);
             auto& brt = RectTransform::of(button);
@@ -87,7 +88,8 @@ BENCHMARK(BM_LayoutAndDrawList300Widgets);
 void BM_PointerRaycast300Widgets(benchmark::State& state) {
     Screen300 s;
     EventSystem& events = EventSystem::of(s.scene);
-    for (auto _ : state) benchmark::DoNotOptimize(events.raycast(Vec2(400.0f, 500.0f)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(events.raycast(Vec2(400.0f, 500.0f)));
 }
 BENCHMARK(BM_PointerRaycast300Widgets);
 

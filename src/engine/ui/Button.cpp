@@ -40,15 +40,25 @@ void Button::applyState() {
     if (!g) return;
     Color c = m_colors.normal;
     switch (state()) {
-    case State::Normal: c = m_colors.normal; break;
-    case State::Highlighted: c = m_colors.highlighted; break;
-    case State::Pressed: c = m_colors.pressed; break;
-    case State::Disabled: c = m_colors.disabled; break;
+    case State::Normal:
+        c = m_colors.normal;
+        break;
+    case State::Highlighted:
+        c = m_colors.highlighted;
+        break;
+    case State::Pressed:
+        c = m_colors.pressed;
+        break;
+    case State::Disabled:
+        c = m_colors.disabled;
+        break;
     }
     g->setTint(c * m_colors.colorMultiplier);
 }
 
-void Button::onEnable() { applyState(); }
+void Button::onEnable() {
+    applyState();
+}
 
 void Button::onDisable() {
     m_down = false;
@@ -57,7 +67,9 @@ void Button::onDisable() {
 }
 
 // An opacity group above may change at any time; follow it once a frame.
-void Button::update() { applyState(); }
+void Button::update() {
+    applyState();
+}
 
 void Button::onPointerDown(const PointerEventData& e) {
     m_down = true;
@@ -76,9 +88,15 @@ void Button::onPointerClick(const PointerEventData& e) {
     if (isInteractable()) onClick.raise();
 }
 
-void Button::onBeginDrag(const PointerEventData& e) { beginDragEvent.raise(e); }
-void Button::onDrag(const PointerEventData& e) { dragEvent.raise(e); }
-void Button::onEndDrag(const PointerEventData& e) { endDragEvent.raise(e); }
+void Button::onBeginDrag(const PointerEventData& e) {
+    beginDragEvent.raise(e);
+}
+void Button::onDrag(const PointerEventData& e) {
+    dragEvent.raise(e);
+}
+void Button::onEndDrag(const PointerEventData& e) {
+    endDragEvent.raise(e);
+}
 
 void Button::onPointerEnter(const PointerEventData&) {
     m_hovered = true;

@@ -22,7 +22,7 @@ class Button : public Cloneable<Button, Behaviour>,
                public EndDragHandler,
                public PointerEnterHandler,
                public PointerExitHandler {
-public:
+  public:
     enum class State { Normal, Highlighted, Pressed, Disabled };
     struct ColorBlock {
         Color normal{1.0f};
@@ -63,14 +63,14 @@ public:
     void onPointerEnter(const PointerEventData& e) override;
     void onPointerExit(const PointerEventData& e) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void update() override;
     // Tints the target graphic for the current state.
     void applyState();
 
-private:
+  private:
     Ref<Graphic> m_targetGraphic;
     ColorBlock m_colors;
     bool m_interactable = true;

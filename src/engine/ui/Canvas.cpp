@@ -12,7 +12,8 @@
 namespace engine {
 
 float Canvas::scaleFactor() const {
-    if (CanvasScaler* scaler = getComponent<CanvasScaler>()) return scaler->scaleFactorFor(UiSpace::windowSize());
+    if (CanvasScaler* scaler = getComponent<CanvasScaler>())
+        return scaler->scaleFactorFor(UiSpace::windowSize());
     return m_scaleFactor;
 }
 
@@ -61,11 +62,12 @@ void Canvas::updateLayout() {
 
 void Canvas::setCamera(Camera& camera) {
     Ref<Camera> ref(camera);
-    m_camera = CameraLink{[ref](Vec2 window) -> std::optional<Ray> {
-                              if (!ref) return std::nullopt;
-                              return ref->screenPointToRay(window);
-                          },
-                          [ref](const Vec3& world) { return ref ? Vec2(ref->worldToScreenPoint(world)) : Vec2(0.0f); }};
+    m_camera = CameraLink{
+        [ref](Vec2 window) -> std::optional<Ray> {
+            if (!ref) return std::nullopt;
+            return ref->screenPointToRay(window);
+        },
+        [ref](const Vec3& world) { return ref ? Vec2(ref->worldToScreenPoint(world)) : Vec2(0.0f); }};
 }
 
 std::optional<Ray> Canvas::windowPointToRay(Vec2 window) const {
@@ -105,7 +107,8 @@ void collectTargets(Transform& t, std::vector<Graphic*>& out) {
     forLiveGraphics(go, [&](Graphic& g) {
         if (g.raycastTarget()) out.push_back(&g);
     });
-    for (Transform* child : t.children()) collectTargets(*child, out);
+    for (Transform* child : t.children())
+        collectTargets(*child, out);
 }
 
 } // namespace
@@ -134,15 +137,19 @@ void Canvas::buildDrawList(UiDrawList& out) const {
         graphics.clear();
         for (const auto& c : go.components()) {
             if (!c->isLive()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics.push_back(g);
-            else if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) alpha *= group->alpha();
+            if (auto* g = dynamic_cast<Graphic*>(c.get()))
+                graphics.push_back(g);
+            else if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
+                alpha *= group->alpha();
         }
         if (alpha <= 0.0f) return; // nothing below a fully transparent group shows
         if (!graphics.empty()) {
             builder.begin(outputMatrix(t), alpha);
-            for (Graphic* g : graphics) g->populate(builder);
+            for (Graphic* g : graphics)
+                g->populate(builder);
         }
-        for (Transform* child : t.children()) self(self, *child, alpha);
+        for (Transform* child : t.children())
+            self(self, *child, alpha);
     };
     visit(visit, transform(), 1.0f);
     out.rescaleGrownTextures();

@@ -26,7 +26,7 @@ class Scene;
 // the opposite order, overlays before world-space canvases. A canvas below another canvas is
 // part of the outer one.
 class Canvas : public Cloneable<Canvas, Behaviour> {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
     // How a world-space canvas meets its camera: a ray through a window pixel (none while the
@@ -73,7 +73,7 @@ public:
     // The live root canvases of a scene in drawing order.
     static std::vector<Canvas*> inDrawOrder(const Scene& scene);
 
-private:
+  private:
     Mat4 outputMatrix(const Transform& t) const;
 
     RenderMode m_mode = RenderMode::ScreenSpaceOverlay;

@@ -11,7 +11,7 @@ class GameObject;
 // controls below it ignore the pointer (they still block it); with blocksRaycasts off the whole
 // subtree is transparent to the pointer. A disabled group has no effect.
 class CanvasGroup : public Cloneable<CanvasGroup, Behaviour> {
-public:
+  public:
     float alpha() const { return m_alpha; }
     void setAlpha(float alpha) { m_alpha = clamp01(alpha); }
     bool interactable() const { return m_interactable; }
@@ -24,7 +24,7 @@ public:
     // Product of the alphas of live groups on the object and its ancestors.
     static float combinedAlpha(const GameObject& object);
 
-private:
+  private:
     float m_alpha = 1.0f;
     bool m_interactable = true;
     bool m_blocksRaycasts = true;

@@ -13,7 +13,7 @@ namespace engine {
 // with 1 the height, with the default 0.5 both count equally, so a window wider or taller than
 // 9:16 shrinks the layout by the geometric mean of the two ratios. A 540x960 window gives 0.5.
 class CanvasScaler : public Cloneable<CanvasScaler, Component> {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     static constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
 
@@ -29,7 +29,7 @@ public:
 
     float scaleFactorFor(Vec2 windowSize) const;
 
-private:
+  private:
     ScaleMode m_mode = ScaleMode::ScaleWithScreenSize;
     Vec2 m_reference = kReferenceResolution;
     float m_match = 0.5f;

@@ -7,13 +7,17 @@
 
 namespace engine {
 
-Vec2 PointerEventData::overlayPosition() const { return UiSpace::windowToOverlay(position); }
+Vec2 PointerEventData::overlayPosition() const {
+    return UiSpace::windowToOverlay(position);
+}
 
 EventSystem::EventSystem(Scene& scene) : m_scene(scene) {
     m_token = Input::onPointer().subscribe([this](const PointerEvent& e) { handle(e); });
 }
 
-EventSystem::~EventSystem() { Input::onPointer().unsubscribe(m_token); }
+EventSystem::~EventSystem() {
+    Input::onPointer().unsubscribe(m_token);
+}
 
 EventSystem& EventSystem::of(Scene& scene) {
     if (EventSystem* es = scene.service<EventSystem>()) return *es;
@@ -29,7 +33,9 @@ Graphic* EventSystem::raycast(Vec2 window) const {
     return nullptr;
 }
 
-bool EventSystem::isPointerOverUi() const { return raycast(Input::mousePosition()) != nullptr; }
+bool EventSystem::isPointerOverUi() const {
+    return raycast(Input::mousePosition()) != nullptr;
+}
 
 template <class H, class Fn> void EventSystem::execute(const Ref<GameObject>& target, Fn call) {
     if (!target) return;
@@ -48,9 +54,15 @@ void EventSystem::handle(const PointerEvent& event) {
     GameObject* hit = graphic ? &graphic->gameObject() : nullptr;
     m_data.hit = Ref<GameObject>(hit);
     switch (event.type) {
-    case PointerEvent::Type::Down: press(hit); break;
-    case PointerEvent::Type::Move: move(hit); break;
-    case PointerEvent::Type::Up: release(hit); break;
+    case PointerEvent::Type::Down:
+        press(hit);
+        break;
+    case PointerEvent::Type::Move:
+        move(hit);
+        break;
+    case PointerEvent::Type::Up:
+        release(hit);
+        break;
     }
 }
 
@@ -66,7 +78,8 @@ void EventSystem::press(GameObject* hit) {
     GameObject* down = handlerFor<PointerDownHandler>(hit);
     m_data.pointerPress = Ref<GameObject>(down ? down : m_pressClick.get());
     m_data.pointerDrag = Ref<GameObject>(handlerFor<DragHandler>(hit));
-    execute<PointerDownHandler>(Ref<GameObject>(down), [&](PointerDownHandler& h) { h.onPointerDown(m_data); });
+    execute<PointerDownHandler>(Ref<GameObject>(down),
+                                [&](PointerDownHandler& h) { h.onPointerDown(m_data); });
 }
 
 void EventSystem::move(GameObject* hit) {
@@ -77,13 +90,13 @@ void EventSystem::move(GameObject* hit) {
         execute<BeginDragHandler>(m_data.pointerDrag, [&](BeginDragHandler& h) { h.onBeginDrag(m_data); });
         if (!(m_data.pointerPress == m_data.pointerDrag)) {
             // Dragging something else ends the press: it hears its release now and no click.
-            execute<PointerUpHandler>(m_data.pointerPress, [&](PointerUpHandler& h) { h.onPointerUp(m_data); });
+            execute<PointerUpHandler>(m_data.pointerPress,
+                                      [&](PointerUpHandler& h) { h.onPointerUp(m_data); });
             m_data.eligibleForClick = false;
             m_data.pointerPress.reset();
         }
     }
-    if (m_data.dragging)
-        execute<DragHandler>(m_data.pointerDrag, [&](DragHandler& h) { h.onDrag(m_data); });
+    if (m_data.dragging) execute<DragHandler>(m_data.pointerDrag, [&](DragHandler& h) { h.onDrag(m_data); });
 }
 
 void EventSystem::release(GameObject* hit) {
@@ -91,7 +104,8 @@ void EventSystem::release(GameObject* hit) {
         execute<PointerUpHandler>(m_data.pointerPress, [&](PointerUpHandler& h) { h.onPointerUp(m_data); });
         GameObject* clickUnder = handlerFor<PointerClickHandler>(hit);
         if (m_data.eligibleForClick && m_pressClick && clickUnder == m_pressClick.get())
-            execute<PointerClickHandler>(m_pressClick, [&](PointerClickHandler& h) { h.onPointerClick(m_data); });
+            execute<PointerClickHandler>(m_pressClick,
+                                         [&](PointerClickHandler& h) { h.onPointerClick(m_data); });
         if (m_data.dragging)
             execute<EndDragHandler>(m_data.pointerDrag, [&](EndDragHandler& h) { h.onEndDrag(m_data); });
     }

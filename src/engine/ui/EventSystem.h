@@ -25,7 +25,7 @@ class Scene;
 // pointer has moved dragThreshold pixels from the press the drag handler gets begin-drag, drag
 // on each move and end-drag after the release.
 class EventSystem : public SceneService {
-public:
+  public:
     explicit EventSystem(Scene& scene);
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
@@ -54,7 +54,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     template <class H, class Fn> void execute(const Ref<GameObject>& target, Fn call);
     void press(GameObject* hit);
     void move(GameObject* hit);

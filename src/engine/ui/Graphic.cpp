@@ -23,8 +23,7 @@ void UiMeshBuilder::quad(const UiTexture& texture, const Rect& local, const Rect
     const Vec2 corners[4] = {local.min(), Vec2(local.min().x, local.max().y), local.max(),
                              Vec2(local.max().x, local.min().y)};
     // Local y goes up while uv y goes down the texture.
-    const Vec2 uvs[4] = {Vec2(uv.min().x, uv.max().y), uv.min(), Vec2(uv.max().x, uv.min().y),
-                         uv.max()};
+    const Vec2 uvs[4] = {Vec2(uv.min().x, uv.max().y), uv.min(), Vec2(uv.max().x, uv.min().y), uv.max()};
     fan(texture, corners, uvs, color);
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 // Turns a graphic's shapes, given in its local space (canvas units, y up), into draw-list
 // triangles: positions through the element's matrix, colours times the opacity groups' alpha.
 class UiMeshBuilder {
-public:
+  public:
     UiMeshBuilder(UiDrawList& list, float pixelsPerUnit) : m_list(list), m_pixelsPerUnit(pixelsPerUnit) {}
 
     // Where the next graphic's shapes go: its local-to-output matrix and its groups' alpha.
@@ -27,7 +27,7 @@ public:
     // A rectangle with a uv rectangle (uv (0,0) is the texture's top left; local y goes up).
     void quad(const UiTexture& texture, const Rect& local, const Rect& uv, Color color);
 
-private:
+  private:
     UiDrawList& m_list;
     float m_pixelsPerUnit;
     Mat4 m_matrix{1.0f};
@@ -38,11 +38,12 @@ private:
 // A visible UI element: colour, a tint the controls use for their state colours, and whether
 // the pointer can hit it. Subclasses describe their shapes in populate().
 class Graphic : public Behaviour {
-public:
+  public:
     Graphic() = default;
     // A copy finds its own rectangle.
     Graphic(const Graphic& other)
-        : Behaviour(other), m_color(other.m_color), m_tint(other.m_tint), m_raycastTarget(other.m_raycastTarget) {}
+        : Behaviour(other), m_color(other.m_color), m_tint(other.m_tint),
+          m_raycastTarget(other.m_raycastTarget) {}
 
     Color color() const { return m_color; }
     void setColor(Color c) { m_color = c; }
@@ -62,7 +63,7 @@ public:
     // Emits the element's triangles for this frame.
     virtual void populate(UiMeshBuilder& builder) = 0;
 
-private:
+  private:
     mutable Ref<RectTransform> m_rect; // found once
     Color m_color{1.0f};
     Color m_tint{1.0f};

@@ -85,19 +85,22 @@ std::vector<Layer> layersOf(Icon icon) {
             const float sector = 360.0f / 8.0f;
             float a = std::remainder(std::atan2(p.y, p.x) * kRad2Deg, sector) * kDeg2Rad;
             Vec2 q = glm::length(p) * Vec2(std::cos(a), std::sin(a));
-            float d = unite(circle(p, Vec2(0.0f), 0.62f), roundedBox(q, Vec2(0.74f, 0.0f), Vec2(0.18f, 0.15f), 0.05f));
+            float d = unite(circle(p, Vec2(0.0f), 0.62f),
+                            roundedBox(q, Vec2(0.74f, 0.0f), Vec2(0.18f, 0.15f), 0.05f));
             return subtract(d, circle(p, Vec2(0.0f), 0.26f));
         });
     case Icon::Speaker:
         return outlined([](Vec2 p) {
-            const Vec2 cone[4] = {Vec2(-0.5f, 0.24f), Vec2(-0.08f, 0.6f), Vec2(-0.08f, -0.6f), Vec2(-0.5f, -0.24f)};
+            const Vec2 cone[4] = {Vec2(-0.5f, 0.24f), Vec2(-0.08f, 0.6f), Vec2(-0.08f, -0.6f),
+                                  Vec2(-0.5f, -0.24f)};
             float d = unite(roundedBox(p, Vec2(-0.62f, 0.0f), Vec2(0.18f, 0.24f), 0.04f), polygon(p, cone));
             d = unite(d, arc(p, Vec2(-0.08f, 0.0f), 0.36f, 0.12f, 0.0f, 48.0f));
             return unite(d, arc(p, Vec2(-0.08f, 0.0f), 0.68f, 0.12f, 0.0f, 48.0f));
         });
     case Icon::Note:
         return outlined([](Vec2 p) {
-            const Vec2 beam[4] = {Vec2(-0.3f, 0.48f), Vec2(0.74f, 0.64f), Vec2(0.74f, 0.88f), Vec2(-0.3f, 0.72f)};
+            const Vec2 beam[4] = {Vec2(-0.3f, 0.48f), Vec2(0.74f, 0.64f), Vec2(0.74f, 0.88f),
+                                  Vec2(-0.3f, 0.72f)};
             float d = unite(circle(p, Vec2(-0.48f, -0.56f), 0.24f), circle(p, Vec2(0.5f, -0.4f), 0.24f));
             d = unite(d, segment(p, Vec2(-0.28f, -0.56f), Vec2(-0.28f, 0.62f), 0.06f));
             d = unite(d, segment(p, Vec2(0.7f, -0.4f), Vec2(0.7f, 0.78f), 0.06f));
@@ -108,7 +111,8 @@ std::vector<Layer> layersOf(Icon icon) {
             float d = subtract(roundedBox(p, Vec2(0.0f), Vec2(0.34f, 0.62f), 0.12f),
                                roundedBox(p, Vec2(0.0f), Vec2(0.22f, 0.48f), 0.05f));
             for (float side : {-1.0f, 1.0f}) {
-                const Vec2 zig[4] = {Vec2(0.55f, 0.36f), Vec2(0.72f, 0.12f), Vec2(0.55f, -0.12f), Vec2(0.72f, -0.36f)};
+                const Vec2 zig[4] = {Vec2(0.55f, 0.36f), Vec2(0.72f, 0.12f), Vec2(0.55f, -0.12f),
+                                     Vec2(0.72f, -0.36f)};
                 for (int i = 0; i < 3; ++i)
                     d = unite(d, segment(p, zig[i] * Vec2(side, 1.0f), zig[i + 1] * Vec2(side, 1.0f), 0.05f));
             }
@@ -130,7 +134,8 @@ std::vector<Layer> layersOf(Icon icon) {
             d = unite(d, arc(p, Vec2(0.0f, 0.22f), 0.4f, 0.16f, 90.0f, 90.0f));
             d = unite(d, segment(p, Vec2(-0.4f, 0.22f), Vec2(-0.4f, 0.0f), 0.08f));
             d = unite(d, segment(p, Vec2(0.4f, 0.22f), Vec2(0.4f, 0.0f), 0.08f));
-            float keyhole = unite(circle(p, Vec2(0.0f, -0.22f), 0.13f), segment(p, Vec2(0.0f, -0.22f), Vec2(0.0f, -0.52f), 0.06f));
+            float keyhole = unite(circle(p, Vec2(0.0f, -0.22f), 0.13f),
+                                  segment(p, Vec2(0.0f, -0.22f), Vec2(0.0f, -0.52f), 0.06f));
             return subtract(d, keyhole);
         });
     }
@@ -155,7 +160,8 @@ UiTexture rasterise(Icon icon, int n) {
                 a = outA;
             }
             std::uint8_t* px = &image.rgba[(std::size_t(y) * std::size_t(n) + std::size_t(x)) * 4];
-            for (int c = 0; c < 3; ++c) px[c] = std::uint8_t(std::lround(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f));
+            for (int c = 0; c < 3; ++c)
+                px[c] = std::uint8_t(std::lround(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f));
             px[3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
         }
     }
@@ -182,22 +188,36 @@ UiTexture IconLibrary::get(Icon icon, int pixels) {
 
 std::string_view IconLibrary::name(Icon icon) {
     switch (icon) {
-    case Icon::Coin: return "coin";
-    case Icon::Star: return "star";
-    case Icon::FuelDrop: return "fuel_drop";
-    case Icon::Arrow: return "arrow";
-    case Icon::HandPointer: return "hand_pointer";
-    case Icon::Gear: return "gear";
-    case Icon::Speaker: return "speaker";
-    case Icon::Note: return "note";
-    case Icon::Vibration: return "vibration";
-    case Icon::Close: return "close";
-    case Icon::Play: return "play";
-    case Icon::Lock: return "lock";
+    case Icon::Coin:
+        return "coin";
+    case Icon::Star:
+        return "star";
+    case Icon::FuelDrop:
+        return "fuel_drop";
+    case Icon::Arrow:
+        return "arrow";
+    case Icon::HandPointer:
+        return "hand_pointer";
+    case Icon::Gear:
+        return "gear";
+    case Icon::Speaker:
+        return "speaker";
+    case Icon::Note:
+        return "note";
+    case Icon::Vibration:
+        return "vibration";
+    case Icon::Close:
+        return "close";
+    case Icon::Play:
+        return "play";
+    case Icon::Lock:
+        return "lock";
     }
     return "";
 }
 
-void IconLibrary::clearCache() { cache().clear(); }
+void IconLibrary::clearCache() {
+    cache().clear();
+}
 
 } // namespace engine

@@ -7,10 +7,10 @@ namespace engine {
 
 // What the event system tells a handler about the pointer.
 struct PointerEventData {
-    Vec2 position{0.0f};      // window pixels, origin top left
-    Vec2 delta{0.0f};         // since the previous pointer event
-    Vec2 pressPosition{0.0f}; // where the current press began
-    Ref<GameObject> hit;      // the object of the topmost graphic under the pointer
+    Vec2 position{0.0f};          // window pixels, origin top left
+    Vec2 delta{0.0f};             // since the previous pointer event
+    Vec2 pressPosition{0.0f};     // where the current press began
+    Ref<GameObject> hit;          // the object of the topmost graphic under the pointer
     Ref<GameObject> pointerPress; // the object that received the press
     Ref<GameObject> pointerDrag;  // the object receiving drag events
     bool pressed = false;
@@ -25,42 +25,42 @@ struct PointerEventData {
 // from the hit graphic's object up through its parents, with a live component implementing it;
 // every such live component on that object hears it.
 class PointerDownHandler {
-public:
+  public:
     virtual ~PointerDownHandler() = default;
     virtual void onPointerDown(const PointerEventData& e) = 0;
 };
 class PointerUpHandler {
-public:
+  public:
     virtual ~PointerUpHandler() = default;
     virtual void onPointerUp(const PointerEventData& e) = 0;
 };
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     virtual void onPointerClick(const PointerEventData& e) = 0;
 };
 class BeginDragHandler {
-public:
+  public:
     virtual ~BeginDragHandler() = default;
     virtual void onBeginDrag(const PointerEventData& e) = 0;
 };
 class DragHandler {
-public:
+  public:
     virtual ~DragHandler() = default;
     virtual void onDrag(const PointerEventData& e) = 0;
 };
 class EndDragHandler {
-public:
+  public:
     virtual ~EndDragHandler() = default;
     virtual void onEndDrag(const PointerEventData& e) = 0;
 };
 class PointerEnterHandler {
-public:
+  public:
     virtual ~PointerEnterHandler() = default;
     virtual void onPointerEnter(const PointerEventData& e) = 0;
 };
 class PointerExitHandler {
-public:
+  public:
     virtual ~PointerExitHandler() = default;
     virtual void onPointerExit(const PointerEventData& e) = 0;
 };

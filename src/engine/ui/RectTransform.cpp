@@ -115,7 +115,8 @@ std::array<Vec2, 4> RectTransform::windowCorners() const {
     std::array<Vec3, 4> world = worldCorners();
     Canvas* c = canvas();
     std::array<Vec2, 4> out;
-    for (int i = 0; i < 4; ++i) out[i] = c ? c->worldToWindowPoint(world[i]) : Vec2(world[i]);
+    for (int i = 0; i < 4; ++i)
+        out[i] = c ? c->worldToWindowPoint(world[i]) : Vec2(world[i]);
     return out;
 }
 

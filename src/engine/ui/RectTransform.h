@@ -22,7 +22,7 @@ class Canvas;
 // by other code (a position tween) is adopted back into anchoredPosition. Re-parent UI objects
 // with Transform::setParent(parent, false).
 class RectTransform : public Cloneable<RectTransform, Component> {
-public:
+  public:
     // The object's RectTransform, added when it has none.
     static RectTransform& of(GameObject& object);
 
@@ -65,7 +65,7 @@ public:
     // Writes the pivot's place into the Transform; the canvas runs this top-down each frame.
     void applyLayout();
 
-private:
+  private:
     Vec2 anchorReference(const Rect& parent) const;
 
     Vec2 m_anchorMin{0.5f};
@@ -73,7 +73,7 @@ private:
     Vec2 m_pivot{0.5f};
     Vec2 m_anchoredPosition{0.0f};
     Vec2 m_sizeDelta{100.0f};
-    Vec2 m_written{0.0f}; // the local x, y layout last wrote
+    Vec2 m_written{0.0f};                            // the local x, y layout last wrote
     mutable const Transform* m_parentSeen = nullptr; // the parent m_parentRect was looked up for
     mutable Ref<RectTransform> m_parentRect;
     bool m_hasWritten = false;

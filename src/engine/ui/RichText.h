@@ -23,7 +23,7 @@ struct TextRun {
 // and a closing tag without its opening, stays as literal text. Without markup the whole
 // string is one run. Text is UTF-8; malformed bytes read as U+FFFD.
 class RichText {
-public:
+  public:
     static std::vector<TextRun> parse(std::string_view utf8, bool markup = true);
     static std::u32string decodeUtf8(std::string_view utf8);
     // "#RRGGBB" or "#RRGGBBAA"; none when malformed.

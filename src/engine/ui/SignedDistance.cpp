@@ -5,7 +5,9 @@
 
 namespace engine::sdf {
 
-float circle(Vec2 p, Vec2 centre, float radius) { return glm::length(p - centre) - radius; }
+float circle(Vec2 p, Vec2 centre, float radius) {
+    return glm::length(p - centre) - radius;
+}
 
 float roundedBox(Vec2 p, Vec2 centre, Vec2 halfSize, float radius) {
     Vec2 q = glm::abs(p - centre) - halfSize + Vec2(radius);
@@ -27,7 +29,8 @@ float polygon(Vec2 p, std::span<const Vec2> v) {
         Vec2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-12f), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
         bool crosses = (v[i].y > p.y) != (v[j].y > p.y);
-        if (crosses && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) inside = !inside;
+        if (crosses && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+            inside = !inside;
     }
     return (inside ? -1.0f : 1.0f) * std::sqrt(d);
 }
@@ -44,6 +47,8 @@ float arc(Vec2 p, Vec2 centre, float radius, float thickness, float direction, f
     return std::min(glm::length(p - e1), glm::length(p - e2)) - thickness * 0.5f;
 }
 
-float coverage(float distance, float pixel) { return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f); }
+float coverage(float distance, float pixel) {
+    return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f);
+}
 
 } // namespace engine::sdf

@@ -18,9 +18,15 @@ float polygon(Vec2 p, std::span<const Vec2> corners);
 // within halfAngle degrees of `direction` degrees (counter-clockwise from +x).
 float arc(Vec2 p, Vec2 centre, float radius, float thickness, float direction, float halfAngle);
 
-inline float unite(float a, float b) { return std::min(a, b); }
-inline float subtract(float a, float b) { return std::max(a, -b); }
-inline float intersect(float a, float b) { return std::max(a, b); }
+inline float unite(float a, float b) {
+    return std::min(a, b);
+}
+inline float subtract(float a, float b) {
+    return std::max(a, -b);
+}
+inline float intersect(float a, float b) {
+    return std::max(a, b);
+}
 
 // Edge coverage of a pixel from the distance at its centre; pixel is one pixel in distance units.
 float coverage(float distance, float pixel);

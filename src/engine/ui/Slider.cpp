@@ -47,11 +47,19 @@ void Slider::set(float v, bool notify) {
     if (changed && notify) onValueChanged.raise(m_value);
 }
 
-void Slider::setValue(float v) { set(v, true); }
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
+void Slider::setValue(float v) {
+    set(v, true);
+}
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
-float Slider::normalizedValue() const { return m_max == m_min ? 0.0f : inverseLerp(m_min, m_max, m_value); }
-void Slider::setNormalizedValue(float t) { setValue(lerp(m_min, m_max, t)); }
+float Slider::normalizedValue() const {
+    return m_max == m_min ? 0.0f : inverseLerp(m_min, m_max, m_value);
+}
+void Slider::setNormalizedValue(float t) {
+    setValue(lerp(m_min, m_max, t));
+}
 
 void Slider::setFillRect(RectTransform* fill) {
     m_fill = Ref<RectTransform>(fill);
@@ -69,8 +77,10 @@ void Slider::updateVisuals() {
     int axis = (m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft) ? 0 : 1;
     if (m_fill) {
         Vec2 min(0.0f), max(1.0f);
-        if (reversed) min[axis] = 1.0f - t;
-        else max[axis] = t;
+        if (reversed)
+            min[axis] = 1.0f - t;
+        else
+            max[axis] = t;
         m_fill->setAnchors(min, max);
     }
     if (m_handle) {
@@ -99,8 +109,14 @@ void Slider::followPointer(const PointerEventData& e) {
     setNormalizedValue(n);
 }
 
-void Slider::onPointerDown(const PointerEventData& e) { followPointer(e); }
-void Slider::onBeginDrag(const PointerEventData& e) { followPointer(e); }
-void Slider::onDrag(const PointerEventData& e) { followPointer(e); }
+void Slider::onPointerDown(const PointerEventData& e) {
+    followPointer(e);
+}
+void Slider::onBeginDrag(const PointerEventData& e) {
+    followPointer(e);
+}
+void Slider::onDrag(const PointerEventData& e) {
+    followPointer(e);
+}
 
 } // namespace engine

@@ -15,7 +15,7 @@ class Slider : public Cloneable<Slider, Behaviour>,
                public PointerDownHandler,
                public BeginDragHandler,
                public DragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Slider() = default;
@@ -52,7 +52,7 @@ public:
     void onBeginDrag(const PointerEventData& e) override;
     void onDrag(const PointerEventData& e) override;
 
-private:
+  private:
     float constrain(float v) const;
     void set(float v, bool notify);
     void updateVisuals();

@@ -17,7 +17,8 @@ void Text::setFont(std::shared_ptr<UiFont> regular, std::shared_ptr<UiFont> bold
 // Text is rasterised at the pixels the canvas shows, so that scaled text stays crisp.
 float Text::canvasPixelsPerUnit() const {
     if (isAttached())
-        if (Canvas* c = rectTransform().canvas(); c && c->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay)
+        if (Canvas* c = rectTransform().canvas();
+            c && c->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay)
             return c->scaleFactor();
     return 1.0f;
 }
@@ -29,14 +30,18 @@ TextSettings Text::settingsNow(float pixelsPerUnit) const {
     return s;
 }
 
-float Text::preferredWidth() const { return TextLayout::measure(m_text, settingsNow(canvasPixelsPerUnit())).x; }
+float Text::preferredWidth() const {
+    return TextLayout::measure(m_text, settingsNow(canvasPixelsPerUnit())).x;
+}
 
 float Text::preferredHeight() const {
     Vec2 box = rectTransform().rect().size;
     return TextLayout::layout(m_text, settingsNow(canvasPixelsPerUnit()), box).size.y;
 }
 
-const LaidOutText& Text::layout() const { return layoutAt(canvasPixelsPerUnit()); }
+const LaidOutText& Text::layout() const {
+    return layoutAt(canvasPixelsPerUnit());
+}
 
 const LaidOutText& Text::layoutAt(float pixelsPerUnit) const {
     TextSettings s = settingsNow(pixelsPerUnit);

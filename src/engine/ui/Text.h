@@ -11,7 +11,7 @@ namespace engine {
 // the rectangle's width (or overflowing it), the rich-text subset of RichText, and an optional
 // best fit that shrinks the size (down to bestFitMinSize) until the text fits the rectangle.
 class Text : public Cloneable<Text, Graphic> {
-public:
+  public:
     Text();
 
     const std::string& text() const { return m_text; }
@@ -43,7 +43,7 @@ public:
 
     void populate(UiMeshBuilder& builder) override;
 
-private:
+  private:
     TextSettings settingsNow(float pixelsPerUnit) const;
     float canvasPixelsPerUnit() const;
     const LaidOutText& layoutAt(float pixelsPerUnit) const;

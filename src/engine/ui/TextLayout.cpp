@@ -16,7 +16,7 @@ struct StyledChar {
 
 struct Item {
     StyledChar ch;
-    float x = 0.0f;     // pen position within the line
+    float x = 0.0f; // pen position within the line
     float advance = 0.0f;
 };
 
@@ -25,7 +25,9 @@ struct Line {
     float width = 0.0f;
 };
 
-int pixelSizeOf(float size, float ppu) { return std::max(1, int(std::lround(size * ppu))); }
+int pixelSizeOf(float size, float ppu) {
+    return std::max(1, int(std::lround(size * ppu)));
+}
 
 std::vector<StyledChar> styleText(std::string_view text, const TextSettings& s, float sizeScale) {
     UiFont* regular = s.regular ? s.regular.get() : UiFont::defaultRegular().get();
@@ -36,7 +38,8 @@ std::vector<StyledChar> styleText(std::string_view text, const TextSettings& s, 
         UiFont* f = run.bold ? bold : regular;
         float size = (run.size ? *run.size : s.fontSize) * sizeScale;
         Color color = run.color ? Color(Vec3(*run.color), run.color->a * s.color.a) : s.color;
-        for (char32_t c : run.text) out.push_back(StyledChar{c, f, size, color});
+        for (char32_t c : run.text)
+            out.push_back(StyledChar{c, f, size, color});
     }
     return out;
 }
@@ -73,9 +76,11 @@ std::vector<Line> breakLines(const std::vector<StyledChar>& chars, float maxWidt
         }
         // A word: the characters up to the next space or newline.
         std::size_t end = i;
-        while (end < chars.size() && chars[end].c != U' ' && chars[end].c != U'\n') ++end;
+        while (end < chars.size() && chars[end].c != U' ' && chars[end].c != U'\n')
+            ++end;
         Line trial = lines.back();
-        for (std::size_t k = i; k < end; ++k) place(trial, chars[k]);
+        for (std::size_t k = i; k < end; ++k)
+            place(trial, chars[k]);
         float trialWidth = trial.items.back().x + trial.items.back().advance;
         bool lineHasWord = std::any_of(lines.back().items.begin(), lines.back().items.end(),
                                        [](const Item& it) { return it.ch.c != U' '; });
@@ -188,7 +193,8 @@ float TextLayout::bestFitSize(std::string_view text, const TextSettings& setting
         LaidOutText t = layoutScaled(text, settings, box, size / settings.fontSize);
         bool fits = t.size.y <= box.y + 1e-3f && (settings.wrap ? true : t.size.x <= box.x + 1e-3f);
         if (settings.wrap)
-            for (const TextLine& line : t.lines) fits = fits && line.width <= box.x + 1e-3f;
+            for (const TextLine& line : t.lines)
+                fits = fits && line.width <= box.x + 1e-3f;
         if (fits) return size;
     }
     return minSize;

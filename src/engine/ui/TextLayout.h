@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/UiFont.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/UiFont.h"
 
 namespace engine {
 
@@ -44,16 +44,16 @@ struct PlacedGlyph {
 };
 
 struct TextLine {
-    float left = 0.0f;    // x where the line starts in the box
-    float width = 0.0f;   // without trailing spaces
-    float height = 0.0f;  // line advance
+    float left = 0.0f;     // x where the line starts in the box
+    float width = 0.0f;    // without trailing spaces
+    float height = 0.0f;   // line advance
     float baseline = 0.0f; // y of the baseline in the box
 };
 
 struct LaidOutText {
     std::vector<PlacedGlyph> glyphs;
     std::vector<TextLine> lines;
-    Vec2 size{0.0f}; // widest line, total height
+    Vec2 size{0.0f};       // widest line, total height
     float fontSize = 0.0f; // the size used (best fit may pick a smaller one)
 };
 
@@ -61,7 +61,7 @@ struct LaidOutText {
 // broken between characters; '\n' always starts a new line. Deterministic: the same input
 // gives the same glyphs.
 class TextLayout {
-public:
+  public:
     // sizeScale multiplies every size: the label's and those of <size> runs.
     static LaidOutText layout(std::string_view text, const TextSettings& settings, Vec2 box,
                               float sizeScale = 1.0f);

@@ -40,7 +40,8 @@ void UiDrawList::rescaleGrownTextures() {
             lo = std::min(lo, indices[i]);
             hi = std::max(hi, indices[i]);
         }
-        for (std::uint32_t v = lo; v <= hi && b.indexCount > 0; ++v) vertices[v].uv.y *= scale;
+        for (std::uint32_t v = lo; v <= hi && b.indexCount > 0; ++v)
+            vertices[v].uv.y *= scale;
         b.textureHeight = b.texture->height();
     }
 }

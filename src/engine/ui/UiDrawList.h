@@ -27,7 +27,7 @@ struct UiBatch {
 // What one canvas draws this frame: triangles in drawing order, grouped into batches wherever
 // consecutive triangles use the same texture. Colours carry the opacity groups' alpha.
 class UiDrawList {
-public:
+  public:
     enum class Space { Window, World };
 
     Space space = Space::Window;
@@ -45,7 +45,7 @@ public:
     // rescale those uvs to its present height.
     void rescaleGrownTextures();
 
-private:
+  private:
     void beginTriangles(const UiTexture& texture);
 };
 

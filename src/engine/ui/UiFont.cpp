@@ -31,7 +31,8 @@ std::shared_ptr<UiFont> UiFont::load(const std::filesystem::path& file) {
     font->m_family = font->m_face->family_name ? font->m_face->family_name : "";
     font->m_pixels = Image(kAtlasWidth, kInitialAtlasHeight);
     // White everywhere; glyph coverage goes into alpha so text takes the vertex colour.
-    for (std::size_t i = 0; i < font->m_pixels.rgba.size(); i += 4) std::memset(&font->m_pixels.rgba[i], 255, 3);
+    for (std::size_t i = 0; i < font->m_pixels.rgba.size(); i += 4)
+        std::memset(&font->m_pixels.rgba[i], 255, 3);
     font->m_texture = std::make_shared<Texture>(font->m_pixels);
     font->m_texture->wrap = TextureWrap::Clamp;
     return font;
@@ -99,7 +100,8 @@ Rect UiFont::place(int width, int height) {
         m_penY += m_rowHeight + kPadding;
         m_rowHeight = 0;
     }
-    while (m_penY + height + kPadding > m_pixels.height) growAtlas();
+    while (m_penY + height + kPadding > m_pixels.height)
+        growAtlas();
     Rect pixels{Vec2(float(m_penX), float(m_penY)), Vec2(float(width), float(height))};
     m_penX += width + kPadding;
     m_rowHeight = std::max(m_rowHeight, height);
@@ -125,8 +127,9 @@ const Glyph& UiFont::glyph(char32_t codepoint, int pixelSize) {
             for (unsigned y = 0; y < bm.rows; ++y)
                 for (unsigned x = 0; x < bm.width; ++x)
                     m_pixels.rgba[(std::size_t(px.position.y + float(y)) * std::size_t(m_pixels.width) +
-                                   std::size_t(px.position.x + float(x))) * 4 + 3] =
-                        bm.buffer[std::ptrdiff_t(y) * bm.pitch + std::ptrdiff_t(x)];
+                                   std::size_t(px.position.x + float(x))) *
+                                      4 +
+                                  3] = bm.buffer[std::ptrdiff_t(y) * bm.pitch + std::ptrdiff_t(x)];
             m_dirty = true;
             g.uv = Rect{px.position / Vec2(float(m_pixels.width), float(m_pixels.height)),
                         px.size / Vec2(float(m_pixels.width), float(m_pixels.height))};
@@ -141,8 +144,8 @@ float UiFont::kerning(char32_t left, char32_t right, int pixelSize) {
     if (!FT_HAS_KERNING(m_face)) return 0.0f;
     selectSize(std::max(1, pixelSize));
     FT_Vector v{};
-    FT_Get_Kerning(m_face, FT_Get_Char_Index(m_face, FT_ULong(left)), FT_Get_Char_Index(m_face, FT_ULong(right)),
-                   FT_KERNING_DEFAULT, &v);
+    FT_Get_Kerning(m_face, FT_Get_Char_Index(m_face, FT_ULong(left)),
+                   FT_Get_Char_Index(m_face, FT_ULong(right)), FT_KERNING_DEFAULT, &v);
     return float(v.x) / 64.0f;
 }
 

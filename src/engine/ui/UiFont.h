@@ -18,10 +18,10 @@ namespace engine {
 // One rasterised glyph at one pixel size. Metrics in pixels; bearing.y is the distance from
 // the baseline up to the bitmap's top row.
 struct Glyph {
-    Rect uv;                // where it sits in the atlas (uv (0,0) top left)
-    Vec2 size{0.0f};        // bitmap size
-    Vec2 bearing{0.0f};     // left side, top
-    float advance = 0.0f;   // pen movement
+    Rect uv;              // where it sits in the atlas (uv (0,0) top left)
+    Vec2 size{0.0f};      // bitmap size
+    Vec2 bearing{0.0f};   // left side, top
+    float advance = 0.0f; // pen movement
 };
 
 // Vertical metrics at one pixel size, in pixels; descender is negative.
@@ -36,7 +36,7 @@ struct FontMetrics {
 // by row, so the same text always gives the same atlas. The atlas is white with the coverage in
 // alpha; it doubles its height when full, and the texture follows it when next asked for.
 class UiFont {
-public:
+  public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kDefaultBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -58,7 +58,7 @@ public:
     const UiTexture& texture();
     int atlasHeight() const { return m_pixels.height; }
 
-private:
+  private:
     UiFont() = default;
     void selectSize(int pixelSize);
     Rect place(int width, int height);

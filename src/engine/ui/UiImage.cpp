@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void UiImage::setIcon(Icon icon, int pixels) { m_sprite = Sprite(IconLibrary::get(icon, pixels)); }
+void UiImage::setIcon(Icon icon, int pixels) {
+    m_sprite = Sprite(IconLibrary::get(icon, pixels));
+}
 
 namespace {
 
@@ -24,10 +26,18 @@ Vec2 squareBoundary(float degrees) {
 std::vector<Vec2> radialShape(const Rect& rect, UiImage::FillOrigin origin, bool clockwise, float amount) {
     float start = 0.0f; // counter-clockwise from +x, y up
     switch (origin) {
-    case UiImage::FillOrigin::Bottom: start = -90.0f; break;
-    case UiImage::FillOrigin::Right: start = 0.0f; break;
-    case UiImage::FillOrigin::Top: start = 90.0f; break;
-    case UiImage::FillOrigin::Left: start = 180.0f; break;
+    case UiImage::FillOrigin::Bottom:
+        start = -90.0f;
+        break;
+    case UiImage::FillOrigin::Right:
+        start = 0.0f;
+        break;
+    case UiImage::FillOrigin::Top:
+        start = 90.0f;
+        break;
+    case UiImage::FillOrigin::Left:
+        start = 180.0f;
+        break;
     }
     float sign = clockwise ? -1.0f : 1.0f;
     float sweep = amount * 360.0f;
@@ -39,17 +49,19 @@ std::vector<Vec2> radialShape(const Rect& rect, UiImage::FillOrigin origin, bool
         if (offset > 0.0f && offset < sweep) passed.push_back(offset);
     }
     std::sort(passed.begin(), passed.end());
-    for (float offset : passed) square.push_back(squareBoundary(start + sign * offset));
+    for (float offset : passed)
+        square.push_back(squareBoundary(start + sign * offset));
     square.push_back(squareBoundary(start + sign * sweep));
     std::vector<Vec2> out;
-    for (const Vec2& q : square) out.push_back(rect.center() + q * rect.size * 0.5f);
+    for (const Vec2& q : square)
+        out.push_back(rect.center() + q * rect.size * 0.5f);
     return out;
 }
 
 } // namespace
 
 std::vector<std::vector<Vec2>> UiImage::fillShape(const Rect& rect, FillMethod method, FillOrigin origin,
-                                                bool clockwise, float amount) {
+                                                  bool clockwise, float amount) {
     amount = clamp01(amount);
     if (amount <= 0.0f) return {};
     if (amount >= 1.0f) return {rectCorners(rect)};
@@ -63,7 +75,8 @@ std::vector<std::vector<Vec2>> UiImage::fillShape(const Rect& rect, FillMethod m
         part.size.y *= amount;
         if (origin == FillOrigin::Top) part.position.y = rect.max().y - part.size.y;
         return {rectCorners(part)};
-    case FillMethod::Radial360: return {radialShape(rect, origin, clockwise, amount)};
+    case FillMethod::Radial360:
+        return {radialShape(rect, origin, clockwise, amount)};
     }
     return {};
 }
@@ -78,7 +91,8 @@ void UiImage::populate(UiMeshBuilder& builder) {
         return;
     }
     std::vector<Vec2> uvs;
-    for (const std::vector<Vec2>& polygon : fillShape(r, m_fillMethod, m_fillOrigin, m_fillClockwise, m_fillAmount)) {
+    for (const std::vector<Vec2>& polygon :
+         fillShape(r, m_fillMethod, m_fillOrigin, m_fillClockwise, m_fillAmount)) {
         uvs.clear();
         for (const Vec2& p : polygon) {
             Vec2 n = (p - r.position) / r.size; // 0..1 across the rectangle, y up

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/ui/UiTexture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiTexture.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ enum class Icon;
 // or not. The sweep angle is fillAmount x 360 degrees measured on the rectangle scaled to a
 // square, so a round icon loses exactly the fraction it should.
 class UiImage : public Cloneable<UiImage, Graphic> {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     enum class FillOrigin { Bottom, Right, Top, Left };
@@ -44,7 +44,7 @@ public:
 
     void populate(UiMeshBuilder& builder) override;
 
-private:
+  private:
     Sprite m_sprite;
     Type m_type = Type::Simple;
     FillMethod m_fillMethod = FillMethod::Radial360;

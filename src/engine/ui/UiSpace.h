@@ -9,7 +9,7 @@ namespace engine {
 // the top left, y down, as pointer events do. Overlay pixels have it at the bottom left, y up:
 // they are world space on a screen overlay canvas, where anchored positions grow upwards.
 class UiSpace {
-public:
+  public:
     static Vec2 windowSize() { return Vec2(float(Screen::width()), float(Screen::height())); }
     static Vec2 windowToOverlay(Vec2 window) { return Vec2(window.x, float(Screen::height()) - window.y); }
     static Vec2 overlayToWindow(Vec2 overlay) { return Vec2(overlay.x, float(Screen::height()) - overlay.y); }

@@ -14,10 +14,13 @@ UiSystem& UiSystem::of(Scene& scene) {
     return scene.addService<UiSystem>(scene);
 }
 
-void UiSystem::lateUpdate() { updateLayout(); }
+void UiSystem::lateUpdate() {
+    updateLayout();
+}
 
 void UiSystem::updateLayout() {
-    for (Canvas* c : Canvas::inDrawOrder(m_scene)) c->updateLayout();
+    for (Canvas* c : Canvas::inDrawOrder(m_scene))
+        c->updateLayout();
 }
 
 const std::vector<UiDrawList>& UiSystem::buildDrawLists() {

@@ -13,7 +13,7 @@ class Scene;
 // reading UI positions in the next frame sees this frame's layout, and it builds the frame's
 // draw lists for the renderer. Adding it also adds the scene's EventSystem.
 class UiSystem : public SceneService {
-public:
+  public:
     explicit UiSystem(Scene& scene);
 
     // The scene's UI system, added (with its event system) on first use.
@@ -26,7 +26,7 @@ public:
     // then screen overlays by ascending sortingOrder. Valid until the next call.
     const std::vector<UiDrawList>& buildDrawLists();
 
-private:
+  private:
     Scene& m_scene;
     std::vector<UiDrawList> m_lists;
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -65,8 +65,10 @@ TEST_P(FillTest, FilledImageCoversTheRightPartOfItsRectangle) {
     Vec2 offset = cov.centroid - Vec2(270.0f, 480.0f);
     offset.y = -offset.y; // y up
     for (int axis = 0; axis < 2; ++axis) {
-        if (c.centroidDir[axis] == 0.0f) EXPECT_NEAR(offset[axis], 0.0f, 1e-2f) << c.name << " axis " << axis;
-        else EXPECT_GT(offset[axis] * c.centroidDir[axis], 1.0f) << c.name << " axis " << axis;
+        if (c.centroidDir[axis] == 0.0f)
+            EXPECT_NEAR(offset[axis], 0.0f, 1e-2f) << c.name << " axis " << axis;
+        else
+            EXPECT_GT(offset[axis] * c.centroidDir[axis], 1.0f) << c.name << " axis " << axis;
     }
 }
 
@@ -74,30 +76,31 @@ using M = UiImage::FillMethod;
 using O = UiImage::FillOrigin;
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillTest,
-    ::testing::Values(FillCase{"horizontal from the left", M::Horizontal, O::Left, true, 0.25f, 0.25f, Vec2(-1, 0)},
-                      FillCase{"horizontal from the right", M::Horizontal, O::Right, true, 0.6f, 0.6f, Vec2(1, 0)},
-                      FillCase{"vertical from the bottom", M::Vertical, O::Bottom, true, 0.5f, 0.5f, Vec2(0, -1)},
-                      FillCase{"vertical from the top", M::Vertical, O::Top, true, 0.1f, 0.1f, Vec2(0, 1)},
-                      FillCase{"radial from the bottom, clockwise", M::Radial360, O::Bottom, true, 0.25f, 0.25f,
-                               Vec2(-1, -1)},
-                      FillCase{"radial from the bottom, counter-clockwise", M::Radial360, O::Bottom, false, 0.25f,
-                               0.25f, Vec2(1, -1)},
-                      FillCase{"radial from the top, clockwise", M::Radial360, O::Top, true, 0.25f, 0.25f,
-                               Vec2(1, 1)},
-                      FillCase{"radial half from the left", M::Radial360, O::Left, true, 0.5f, 0.5f, Vec2(0, 1)},
-                      FillCase{"radial three quarters from the right", M::Radial360, O::Right, false, 0.75f, 0.75f,
-                               Vec2(-1, 1)},
-                      FillCase{"radial one eighth", M::Radial360, O::Top, true, 0.125f, 0.125f, Vec2(1, 1)},
-                      FillCase{"radial seven eighths", M::Radial360, O::Bottom, true, 0.875f, 0.875f, Vec2(-1, 1)},
-                      FillCase{"empty", M::Radial360, O::Bottom, true, 0.0f, 0.0f, Vec2(0, 0)},
-                      FillCase{"full", M::Radial360, O::Bottom, true, 1.0f, 1.0f, Vec2(0, 0)}),
+    ::testing::Values(
+        FillCase{"horizontal from the left", M::Horizontal, O::Left, true, 0.25f, 0.25f, Vec2(-1, 0)},
+        FillCase{"horizontal from the right", M::Horizontal, O::Right, true, 0.6f, 0.6f, Vec2(1, 0)},
+        FillCase{"vertical from the bottom", M::Vertical, O::Bottom, true, 0.5f, 0.5f, Vec2(0, -1)},
+        FillCase{"vertical from the top", M::Vertical, O::Top, true, 0.1f, 0.1f, Vec2(0, 1)},
+        FillCase{"radial from the bottom, clockwise", M::Radial360, O::Bottom, true, 0.25f, 0.25f,
+                 Vec2(-1, -1)},
+        FillCase{"radial from the bottom, counter-clockwise", M::Radial360, O::Bottom, false, 0.25f, 0.25f,
+                 Vec2(1, -1)},
+        FillCase{"radial from the top, clockwise", M::Radial360, O::Top, true, 0.25f, 0.25f, Vec2(1, 1)},
+        FillCase{"radial half from the left", M::Radial360, O::Left, true, 0.5f, 0.5f, Vec2(0, 1)},
+        FillCase{"radial three quarters from the right", M::Radial360, O::Right, false, 0.75f, 0.75f,
+                 Vec2(-1, 1)},
+        FillCase{"radial one eighth", M::Radial360, O::Top, true, 0.125f, 0.125f, Vec2(1, 1)},
+        FillCase{"radial seven eighths", M::Radial360, O::Bottom, true, 0.875f, 0.875f, Vec2(-1, 1)},
+        FillCase{"empty", M::Radial360, O::Bottom, true, 0.0f, 0.0f, Vec2(0, 0)},
+        FillCase{"full", M::Radial360, O::Bottom, true, 1.0f, 1.0f, Vec2(0, 0)}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(RadialFill, SweepAngleIsTheFillAmountOfAFullTurn) {
     Rect r{Vec2(-1.0f), Vec2(2.0f)};
     for (float amount : {0.05f, 0.3f, 0.55f, 0.9f}) {
         for (bool clockwise : {true, false}) {
-            auto shape = UiImage::fillShape(r, UiImage::FillMethod::Radial360, UiImage::FillOrigin::Top, clockwise, amount);
+            auto shape = UiImage::fillShape(r, UiImage::FillMethod::Radial360, UiImage::FillOrigin::Top,
+                                            clockwise, amount);
             ASSERT_EQ(shape.size(), 1u);
             Vec2 end = shape[0].back();
             // From 12 o'clock: clockwise angles run towards +x.
@@ -121,7 +124,8 @@ TEST_F(UiTest, OpacityGroupsMultiplyTheAlphaOfEverythingBelow) {
     UiDrawList list;
     canvas->buildDrawList(list);
     ASSERT_EQ(list.vertices.size(), 4u);
-    for (const UiVertex& v : list.vertices) EXPECT_NEAR(v.color.a, 0.8f * 0.25f, 1e-6f);
+    for (const UiVertex& v : list.vertices)
+        EXPECT_NEAR(v.color.a, 0.8f * 0.25f, 1e-6f);
     EXPECT_EQ(list.vertices[0].color.r, 1.0f);
 
     outer.setAlpha(0.0f);

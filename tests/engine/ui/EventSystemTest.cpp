@@ -13,7 +13,7 @@ using uitest::UiTest;
 namespace {
 
 class EventSystemTest : public UiTest {
-protected:
+  protected:
     // A button of 300x200 units at the canvas centre, counting clicks.
     Button& button(GameObject& parent, const std::string& name, Vec2 position = Vec2(0.0f)) {
         UiImage& img = image(parent, name, position, Vec2(300.0f, 200.0f));
@@ -62,7 +62,7 @@ TEST_F(EventSystemTest, DragEventsGoToThePressedObjectAfterTheThreshold) {
     record(lever, "lever");
     events->setDragThreshold(5.0f);
     Input::pointerDown(at(Vec2(0.0f)));
-    Input::pointerMove(at(Vec2(0.0f)) + Vec2(3.0f, 0.0f)); // under the threshold
+    Input::pointerMove(at(Vec2(0.0f)) + Vec2(3.0f, 0.0f));   // under the threshold
     Input::pointerMove(at(Vec2(0.0f)) + Vec2(0.0f, 300.0f)); // far off the lever
     Input::pointerMove(at(Vec2(0.0f)) + Vec2(0.0f, 310.0f));
     Input::pointerUp(at(Vec2(0.0f)) + Vec2(0.0f, 310.0f));
@@ -99,16 +99,17 @@ TEST_P(OpacityGroupTest, AGroupOverAButtonDecidesWhatTheTapReaches) {
     group.setBlocksRaycasts(c.groupBlocksRaycasts);
     button(popup, "ok", Vec2(0.0f, -600.0f));
 
-    tap(at(Vec2(0.0f)));            // over "below", under the popup
-    tap(at(Vec2(0.0f, -600.0f)));   // over "ok"
+    tap(at(Vec2(0.0f)));          // over "below", under the popup
+    tap(at(Vec2(0.0f, -600.0f))); // over "ok"
     EXPECT_EQ(take(), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, OpacityGroupTest,
-    ::testing::Values(BlockingCase{"an open popup blocks what is below it", true, true, Journal{"ok.onClick"}},
-                      BlockingCase{"a non-interactable popup still blocks, and its button is inert", false, true,
-                                   Journal{}},
+    ::testing::Values(BlockingCase{"an open popup blocks what is below it", true, true,
+                                   Journal{"ok.onClick"}},
+                      BlockingCase{"a non-interactable popup still blocks, and its button is inert", false,
+                                   true, Journal{}},
                       BlockingCase{"a popup that does not block lets taps through to below", true, false,
                                    Journal{"below.onClick"}},
                       BlockingCase{"interactable off and not blocking: only below reacts", false, false,
@@ -170,9 +171,11 @@ TEST_F(EventSystemTest, ScriptedAndLivePointersTakeTheSamePath) {
 
     // Scripted: the same events from a timeline, delivered as time passes.
     InputTimeline timeline;
-    for (const TimedInput& e : script) timeline.add(e);
+    for (const TimedInput& e : script)
+        timeline.add(e);
     InputPlayer player(timeline);
-    for (double t = 0.0; t <= 0.6; t += 0.05) player.deliverUntil(t);
+    for (double t = 0.0; t <= 0.6; t += 0.05)
+        player.deliverUntil(t);
     Journal scripted = take();
 
     EXPECT_EQ(live, (Journal{"a.down", "a.beginDrag", "a.drag", "a.drag", "a.up", "a.click", "a.endDrag",
@@ -196,7 +199,7 @@ TEST_F(EventSystemTest, ButtonStateTintsItsGraphicAndInteractableGatesTheClick) 
     int clicks = 0;
     b.clickEvent.subscribe([&](const PointerEventData&) { ++clicks; });
     tap(at(Vec2(0.0f)));
-    EXPECT_EQ(clicks, 1); // code still hears the raw click ...
+    EXPECT_EQ(clicks, 1);        // code still hears the raw click ...
     EXPECT_TRUE(take().empty()); // ... but onClick stays silent
 }
 

@@ -22,8 +22,10 @@ Stats statsOf(const Texture& t) {
         for (int x = 0; x < t.width(); ++x) {
             std::uint8_t a = alphaAt(t, x, y);
             s.coverage += float(a) / 255.0f;
-            if (a == 255) ++s.opaque;
-            else if (a > 0) ++s.partial;
+            if (a == 255)
+                ++s.opaque;
+            else if (a > 0)
+                ++s.partial;
         }
     s.coverage /= float(t.width() * t.height());
     return s;
@@ -91,18 +93,19 @@ TEST_P(DistanceTest, PrimitivesMeasureSignedDistance) {
 const Vec2 kSquare[4] = {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)};
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DistanceTest,
-    ::testing::Values(DistanceCase{"circle outside", sdf::circle(Vec2(3, 0), Vec2(0), 1), 2.0f},
-                      DistanceCase{"circle inside", sdf::circle(Vec2(0.5f, 0), Vec2(0), 1), -0.5f},
-                      DistanceCase{"box side", sdf::roundedBox(Vec2(2, 0), Vec2(0), Vec2(1), 0), 1.0f},
-                      DistanceCase{"box corner", sdf::roundedBox(Vec2(2, 2), Vec2(0), Vec2(1), 0), std::sqrt(2.0f)},
-                      DistanceCase{"rounded corner", sdf::roundedBox(Vec2(2, 2), Vec2(0), Vec2(1), 0.5f),
-                                   std::sqrt(2.0f) * 1.5f - 0.5f},
-                      DistanceCase{"capsule", sdf::segment(Vec2(0, 1), Vec2(-1, 0), Vec2(1, 0), 0.25f), 0.75f},
-                      DistanceCase{"polygon inside", sdf::polygon(Vec2(0.5f, 0), kSquare), -0.5f},
-                      DistanceCase{"polygon outside", sdf::polygon(Vec2(0, 3), kSquare), 2.0f},
-                      DistanceCase{"arc on its ring", sdf::arc(Vec2(0, 1), Vec2(0), 1, 0.2f, 90, 45), -0.1f},
-                      DistanceCase{"arc past its end", sdf::arc(Vec2(0, -1), Vec2(0), 1, 0.2f, 90, 90),
-                                   std::sqrt(2.0f) - 0.1f}),
+    ::testing::Values(
+        DistanceCase{"circle outside", sdf::circle(Vec2(3, 0), Vec2(0), 1), 2.0f},
+        DistanceCase{"circle inside", sdf::circle(Vec2(0.5f, 0), Vec2(0), 1), -0.5f},
+        DistanceCase{"box side", sdf::roundedBox(Vec2(2, 0), Vec2(0), Vec2(1), 0), 1.0f},
+        DistanceCase{"box corner", sdf::roundedBox(Vec2(2, 2), Vec2(0), Vec2(1), 0), std::sqrt(2.0f)},
+        DistanceCase{"rounded corner", sdf::roundedBox(Vec2(2, 2), Vec2(0), Vec2(1), 0.5f),
+                     std::sqrt(2.0f) * 1.5f - 0.5f},
+        DistanceCase{"capsule", sdf::segment(Vec2(0, 1), Vec2(-1, 0), Vec2(1, 0), 0.25f), 0.75f},
+        DistanceCase{"polygon inside", sdf::polygon(Vec2(0.5f, 0), kSquare), -0.5f},
+        DistanceCase{"polygon outside", sdf::polygon(Vec2(0, 3), kSquare), 2.0f},
+        DistanceCase{"arc on its ring", sdf::arc(Vec2(0, 1), Vec2(0), 1, 0.2f, 90, 45), -0.1f},
+        DistanceCase{"arc past its end", sdf::arc(Vec2(0, -1), Vec2(0), 1, 0.2f, 90, 90),
+                     std::sqrt(2.0f) - 0.1f}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace

@@ -24,10 +24,12 @@ TEST_P(ScalerTest, FactorFollowsTheWindowAgainstTheReferenceResolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScalerTest,
-                         ::testing::Values(ScalerCase{540, 960, 0.5f, 0.5f}, ScalerCase{1080, 1920, 0.5f, 1.0f},
+                         ::testing::Values(ScalerCase{540, 960, 0.5f, 0.5f},
+                                           ScalerCase{1080, 1920, 0.5f, 1.0f},
                                            ScalerCase{540, 960, 0.0f, 0.5f}, ScalerCase{540, 960, 1.0f, 0.5f},
                                            // 4:3 window: width says 0.5, height says 0.375.
-                                           ScalerCase{540, 720, 0.0f, 0.5f}, ScalerCase{540, 720, 1.0f, 0.375f},
+                                           ScalerCase{540, 720, 0.0f, 0.5f},
+                                           ScalerCase{540, 720, 1.0f, 0.375f},
                                            ScalerCase{540, 720, 0.5f, 0.4330127f}));
 
 TEST_F(UiTest, OverlayCanvasCoversTheWindowInReferenceUnits) {
@@ -79,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnchorCase{"centre", Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(200.0f, 100.0f),
                    Rect{Vec2(200.0f, 585.0f), Vec2(100.0f, 50.0f)}},
-        AnchorCase{"top-left pivot, offset right and down", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f),
-                   Vec2(40.0f, -20.0f), Vec2(200.0f, 100.0f), Rect{Vec2(70.0f, 370.0f), Vec2(100.0f, 50.0f)}},
+        AnchorCase{"top-left pivot, offset right and down", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f),
+                   Vec2(0.0f, 1.0f), Vec2(40.0f, -20.0f), Vec2(200.0f, 100.0f),
+                   Rect{Vec2(70.0f, 370.0f), Vec2(100.0f, 50.0f)}},
         AnchorCase{"bottom-right pivot", Vec2(1.0f, 0.0f), Vec2(1.0f, 0.0f), Vec2(1.0f, 0.0f), Vec2(0.0f),
                    Vec2(200.0f, 100.0f), Rect{Vec2(350.0f, 810.0f), Vec2(100.0f, 50.0f)}},
         AnchorCase{"pivot off centre moves the rectangle, not the anchor", Vec2(0.5f), Vec2(0.5f), Vec2(0.0f),
@@ -162,7 +165,8 @@ TEST_F(UiTest, WorldSpaceCanvasMeetsThePointerThroughItsCamera) {
     // and 100 pixels are one unit on the plane at depth 10.
     world.setCamera(Canvas::CameraLink{
         [](Vec2 w) -> std::optional<Ray> {
-            return Ray{Vec3(0.0f), glm::normalize(Vec3((w.x - 270.0f) / 100.0f, (480.0f - w.y) / 100.0f, 10.0f))};
+            return Ray{Vec3(0.0f),
+                       glm::normalize(Vec3((w.x - 270.0f) / 100.0f, (480.0f - w.y) / 100.0f, 10.0f))};
         },
         [](const Vec3& p) { return Vec2(270.0f + p.x * 1000.0f / p.z, 480.0f - p.y * 1000.0f / p.z); }});
     UiImage& img = go.addComponent<UiImage>();

@@ -33,14 +33,16 @@ TEST(TextLayout, MeasuredWidthGrowsWithEveryCharacterAndWithSize) {
     float previous = 0.0f;
     for (std::size_t n = 1; n <= text.size(); ++n) {
         float w = TextLayout::measure(text.substr(0, n), settings()).x;
-        if (text[n - 1] == ' ') EXPECT_GE(w, previous) << n;
-        else EXPECT_GT(w, previous) << n;
+        if (text[n - 1] == ' ')
+            EXPECT_GE(w, previous) << n;
+        else
+            EXPECT_GT(w, previous) << n;
         previous = w;
     }
     EXPECT_GT(TextLayout::measure(text, settings(48.0f)).x, TextLayout::measure(text, settings(40.0f)).x);
     // The same text at twice the size is about twice as wide.
-    EXPECT_NEAR(TextLayout::measure(text, settings(80.0f)).x / TextLayout::measure(text, settings(40.0f)).x, 2.0f,
-                0.08f);
+    EXPECT_NEAR(TextLayout::measure(text, settings(80.0f)).x / TextLayout::measure(text, settings(40.0f)).x,
+                2.0f, 0.08f);
 }
 
 TEST(TextLayout, WrapsAtTheLastSpaceThatFits) {
@@ -67,7 +69,8 @@ TEST(TextLayout, LongWordsBreakBetweenCharactersAndNewlinesAlwaysBreak) {
     float three = TextLayout::measure("WWW", s).x;
     LaidOutText t = TextLayout::layout("WWWWWWWWWW", s, Vec2(three + 0.5f, 500.0f));
     ASSERT_EQ(t.lines.size(), 4u);
-    for (const TextLine& line : t.lines) EXPECT_LE(line.width, three + 0.5f);
+    for (const TextLine& line : t.lines)
+        EXPECT_LE(line.width, three + 0.5f);
 
     LaidOutText n = TextLayout::layout("a\n\nb", s, Vec2(1000.0f, 500.0f));
     ASSERT_EQ(n.lines.size(), 3u);
@@ -82,7 +85,9 @@ TEST(TextLayout, NineAlignmentsPlaceTheBlockInTheBox) {
         LaidOutText t = TextLayout::layout("Play", s, box);
         ASSERT_EQ(t.lines.size(), 1u);
         const TextLine& line = t.lines[0];
-        float expectedLeft = (a % 3 == 0) ? 0.0f : (a % 3 == 1) ? (box.x - line.width) / 2 : box.x - line.width;
+        float expectedLeft = (a % 3 == 0)   ? 0.0f
+                             : (a % 3 == 1) ? (box.x - line.width) / 2
+                                            : box.x - line.width;
         EXPECT_NEAR(line.left, expectedLeft, 1e-3f) << a;
         float top = -1e9f, bottom = 1e9f;
         for (const PlacedGlyph& g : t.glyphs) {
@@ -118,22 +123,23 @@ const Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextTest,
-    ::testing::Values(
-        RunCase{"plain", {{U"plain", {}, false, {}}}},
-        RunCase{"a<color=#FF0000>b</color>c", {{U"a", {}, false, {}}, {U"b", kRed, false, {}}, {U"c", {}, false, {}}}},
-        RunCase{"<b>x</b>y", {{U"x", {}, true, {}}, {U"y", {}, false, {}}}},
-        RunCase{"<size=60>x</size>", {{U"x", {}, false, 60.0f}}},
-        RunCase{"<color=#0000FF80>x</color>", {{U"x", Color(0.0f, 0.0f, 1.0f, 128.0f / 255.0f), false, {}}}},
-        RunCase{"<b><color=#0000FF>x</color>y</b>z",
-                {{U"x", kBlue, true, {}}, {U"y", {}, true, {}}, {U"z", {}, false, {}}}},
-        RunCase{"<b>open", {{U"open", {}, true, {}}}},
-        // Not markup: unknown tags, colour names, bad values and stray closings stay as text.
-        RunCase{"a<i>b</i>", {{U"a<i>b</i>", {}, false, {}}}},
-        RunCase{"<color=red>x</color>", {{U"<color=red>x</color>", {}, false, {}}}},
-        RunCase{"<size=big>x", {{U"<size=big>x", {}, false, {}}}},
-        RunCase{"x</b>", {{U"x</b>", {}, false, {}}}},
-        RunCase{"1 < 2 > 0", {{U"1 < 2 > 0", {}, false, {}}}},
-        RunCase{"caf\xC3\xA9 \xE2\x9C\x88", {{U"caf\u00E9 \u2708", {}, false, {}}}}),
+    ::testing::Values(RunCase{"plain", {{U"plain", {}, false, {}}}},
+                      RunCase{"a<color=#FF0000>b</color>c",
+                              {{U"a", {}, false, {}}, {U"b", kRed, false, {}}, {U"c", {}, false, {}}}},
+                      RunCase{"<b>x</b>y", {{U"x", {}, true, {}}, {U"y", {}, false, {}}}},
+                      RunCase{"<size=60>x</size>", {{U"x", {}, false, 60.0f}}},
+                      RunCase{"<color=#0000FF80>x</color>",
+                              {{U"x", Color(0.0f, 0.0f, 1.0f, 128.0f / 255.0f), false, {}}}},
+                      RunCase{"<b><color=#0000FF>x</color>y</b>z",
+                              {{U"x", kBlue, true, {}}, {U"y", {}, true, {}}, {U"z", {}, false, {}}}},
+                      RunCase{"<b>open", {{U"open", {}, true, {}}}},
+                      // Not markup: unknown tags, colour names, bad values and stray closings stay as text.
+                      RunCase{"a<i>b</i>", {{U"a<i>b</i>", {}, false, {}}}},
+                      RunCase{"<color=red>x</color>", {{U"<color=red>x</color>", {}, false, {}}}},
+                      RunCase{"<size=big>x", {{U"<size=big>x", {}, false, {}}}},
+                      RunCase{"x</b>", {{U"x</b>", {}, false, {}}}},
+                      RunCase{"1 < 2 > 0", {{U"1 < 2 > 0", {}, false, {}}}},
+                      RunCase{"caf\xC3\xA9 \xE2\x9C\x88", {{U"caf\u00E9 \u2708", {}, false, {}}}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TextLayout, RichRunsColourTheirGlyphsAndUseTheBoldFace) {
@@ -141,8 +147,10 @@ TEST(TextLayout, RichRunsColourTheirGlyphsAndUseTheBoldFace) {
     s.color = Color(1.0f, 1.0f, 1.0f, 0.5f);
     LaidOutText t = TextLayout::layout("ab<color=#00FF00>cd</color><b>e</b>", s, Vec2(1000.0f, 200.0f));
     ASSERT_EQ(t.glyphs.size(), 5u);
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(t.glyphs[std::size_t(i)].color, s.color);
-    for (int i = 2; i < 4; ++i) EXPECT_EQ(t.glyphs[std::size_t(i)].color, Color(0.0f, 1.0f, 0.0f, 0.5f));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(t.glyphs[std::size_t(i)].color, s.color);
+    for (int i = 2; i < 4; ++i)
+        EXPECT_EQ(t.glyphs[std::size_t(i)].color, Color(0.0f, 1.0f, 0.0f, 0.5f));
     EXPECT_EQ(t.glyphs[4].font, UiFont::defaultBold().get());
     EXPECT_EQ(t.glyphs[0].font, UiFont::defaultRegular().get());
 

@@ -8,12 +8,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/render/Screen.h"
+#include "engine/ui/UiImage.h"
 
 namespace uitest {
 
@@ -27,7 +27,7 @@ class PointerRecorder : public engine::Behaviour,
                         public engine::BeginDragHandler,
                         public engine::DragHandler,
                         public engine::EndDragHandler {
-public:
+  public:
     PointerRecorder(Journal& journal, std::string label) : m_journal(&journal), m_label(std::move(label)) {}
     void onPointerDown(const engine::PointerEventData&) override { note("down"); }
     void onPointerUp(const engine::PointerEventData&) override { note("up"); }
@@ -36,7 +36,7 @@ public:
     void onDrag(const engine::PointerEventData&) override { note("drag"); }
     void onEndDrag(const engine::PointerEventData&) override { note("endDrag"); }
 
-private:
+  private:
     void note(const char* what) { m_journal->push_back(m_label + "." + what); }
     Journal* m_journal;
     std::string m_label;
@@ -45,7 +45,7 @@ private:
 // A started scene with a 540x960 window and one overlay canvas scaled to 1080x1920 units:
 // one canvas unit is half a window pixel.
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Time::reset();
         engine::Input::reset();
@@ -75,7 +75,7 @@ protected:
         return go;
     }
     engine::UiImage& image(engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                         engine::Vec2 size) {
+                           engine::Vec2 size) {
         return rect(parent, name, position, size).addComponent<engine::UiImage>();
     }
     PointerRecorder& record(engine::GameObject& go, const std::string& label) {
