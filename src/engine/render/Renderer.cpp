@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -48,7 +49,7 @@ Image readFramebuffer(GLuint fbo, int width, int height) {
 
 const FrameStats& FrameStats::last() { return g_lastStats; }
 
-struct Renderer::Impl {
+struct Renderer::Impl : OverlayPainter {
     std::string meshFragment = join(shaders::kMeshFragmentHead, shaders::kFogFunction, shaders::kMeshFragmentBody);
     std::string dynamicFragment =
         join(shaders::kDynamicFragmentHead, shaders::kFogFunction, shaders::kDynamicFragmentBody);
@@ -291,6 +292,61 @@ struct Renderer::Impl {
         currentSettings = nullptr;
     }
 
+    // Overlay state, set up by drawOverlays.
+    Mat4 screenProjection{1.0f};
+    Mat4 mainViewProjection{1.0f};
+    bool haveMainCamera = false;
+
+    void drawTriangles(OverlaySpace space, const Texture* texture, std::span<const DynamicVertex> vertices,
+                       std::span<const std::uint32_t> indices) override {
+        if (vertices.empty() || indices.empty()) return;
+        if (space == OverlaySpace::World && !haveMainCamera) return;
+        if (space == OverlaySpace::World) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+        dynamicProgram.set("uViewProjection", space == OverlaySpace::World ? mainViewProjection : screenProjection);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture ? cache.texture(*texture, frame) : whiteTexture);
+        // Render textures are stored bottom row first; flip them so uv (0, 0) is their top left.
+        bool flip = texture && texture->isRenderTexture();
+        dynamicProgram.set("uUvScale", Vec2(1.0f, flip ? -1.0f : 1.0f));
+        dynamicProgram.set("uUvOffset", Vec2(0.0f, flip ? 1.0f : 0.0f));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += static_cast<long long>(indices.size() / 3);
+    }
+
+    void drawOverlays(Scene& scene) {
+        const RenderSettings* settings = scene.service<RenderSettings>();
+        if (!settings || settings->overlays().empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+        glViewport(0, 0, screen.width, screen.height);
+        screenProjection = glm::orthoLH_NO(0.0f, float(screen.width), float(screen.height), 0.0f, -1.0f, 1.0f);
+        Camera* main = Camera::main(scene);
+        haveMainCamera = main && !main->targetTexture;
+        if (haveMainCamera) mainViewProjection = main->projectionMatrix() * main->viewMatrix();
+        dynamicProgram.use();
+        dynamicProgram.set("uTexture", 0);
+        dynamicProgram.set("uFog", 0);
+        dynamicProgram.set("uColour", Vec4(1.0f));
+        dynamicProgram.set("uEmission", Vec3(0.0f));
+        dynamicProgram.set("uAdditive", 0);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(dynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+        for (OverlaySource* source : settings->overlays()) source->paintOverlay(*this);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
+
     void fullscreen() {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -302,7 +358,8 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glActiveTexture(GL_TEXTURE0);
         if (bloom) {
-            int bw = std::max(1, target.width / 2), bh = std::max(1, target.height / 2);
+            // The glow is blurred at a quarter of the size: wide blur for little work.
+            int bw = std::max(1, target.width / 4), bh = std::max(1, target.height / 4);
             bloomA.ensure(bw, bh, false);
             bloomB.ensure(bw, bh, false);
             glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
@@ -310,6 +367,7 @@ struct Renderer::Impl {
             brightProgram.use();
             brightProgram.set("uSource", 0);
             brightProgram.set("uThreshold", bloom->threshold);
+            brightProgram.set("uSourceTexel", Vec2(1.0f / target.width, 1.0f / target.height));
             glBindTexture(GL_TEXTURE_2D, postScene.colour);
             fullscreen();
             blurProgram.use();
@@ -328,6 +386,11 @@ struct Renderer::Impl {
                 fullscreen();
             }
         }
+        // The target keeps the scene's depth, so world-space overlays are still hidden behind geometry.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, postScene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(0, 0, target.width, target.height);
         compositeProgram.use();
@@ -381,6 +444,7 @@ void Renderer::render(Scene& scene) {
         r.drawCamera(scene, *c, renderables, light);
         ++r.stats.cameras;
     }
+    r.drawOverlays(scene);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -403,5 +467,7 @@ Image Renderer::readTexture(const RenderTexture& texture) const {
 }
 
 const FrameStats& Renderer::stats() const { return m_impl->stats; }
+
+void Renderer::finish() const { glFinish(); }
 
 } // namespace engine

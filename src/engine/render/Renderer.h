@@ -22,8 +22,9 @@ struct FrameStats {
 };
 
 // Draws a scene with OpenGL 3.3: every live camera, those with a render target first, each group
-// by order. Screen cameras draw into a frame of Screen's size, which render() then shows on the
-// current context's default framebuffer and captureFrame() reads back.
+// by order, then the overlays registered with the scene's RenderSettings (the UI). Screen cameras
+// draw into a frame of Screen's size, which render() then shows on the current context's default
+// framebuffer and captureFrame() reads back.
 // Needs a current context (Window) for its whole life.
 class Renderer {
 public:
@@ -41,6 +42,8 @@ public:
     Image readTexture(const RenderTexture& texture) const;
 
     const FrameStats& stats() const;
+    // Waits until the GPU has finished every command given so far (timing, benchmarks).
+    void finish() const;
 
 private:
     struct Impl;

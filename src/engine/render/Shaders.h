@@ -127,10 +127,15 @@ void main() {
 inline constexpr const char* kBrightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
+uniform vec2 uSourceTexel; // one texel of the full-size picture
 uniform float uThreshold;
 out vec4 fragColour;
 void main() {
-    vec3 c = texture(uSource, vUv).rgb;
+    // Four bilinear taps average the 4 x 4 source texels under one quarter-size texel.
+    vec3 c = 0.25 * (texture(uSource, vUv + uSourceTexel * vec2(-1.0, -1.0)).rgb +
+                     texture(uSource, vUv + uSourceTexel * vec2(1.0, -1.0)).rgb +
+                     texture(uSource, vUv + uSourceTexel * vec2(-1.0, 1.0)).rgb +
+                     texture(uSource, vUv + uSourceTexel * vec2(1.0, 1.0)).rgb);
     float brightness = max(c.r, max(c.g, c.b));
     float keep = max(brightness - uThreshold, 0.0) / max(brightness, 1e-4);
     fragColour = vec4(c * keep, 1.0);

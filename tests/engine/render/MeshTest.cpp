@@ -14,6 +14,8 @@ struct Generated {
     bool closedConvex; // every face looks away from the origin
 };
 
+void PrintTo(const Generated& g, std::ostream* os) { *os << g.name; }
+
 class MeshGeneratorTest : public ::testing::TestWithParam<Generated> {};
 
 // Front faces wind clockwise seen from outside: the face normal cross(b - a, c - a) points the way the

@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
@@ -6,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextLabel3D.h"
@@ -165,7 +168,7 @@ TEST_F(RenderGlTest, RenderTargetHoldsTheSecondCamerasPictureAndShowsOnAMaterial
 }
 
 TEST_F(RenderGlTest, BloomSpreadsBrightLightBeyondTheObject) {
-    GlTestContext gl(true);
+    GlTestContext gl(true, 128, 192); // the glow is blurred at a quarter of the size
     ASSERT_TRUE(gl.ok());
     Camera& camera = addCamera();
     camera.backgroundColour = Vec4(0, 0, 0, 1);
@@ -223,6 +226,65 @@ TEST_F(RenderGlTest, TrailsLinesAndLabelsReachThePicture) {
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) green += image.pixel(x, y).g > 0.5f;
     EXPECT_GT(green, 20) << "the label's glyphs are drawn";
+}
+
+// Paints what a test asks for: quads of one colour, in screen pixels or in the world.
+struct TestOverlay : OverlaySource {
+    struct Quad {
+        OverlaySpace space;
+        Vec3 corners[4];
+        Vec4 colour;
+        std::shared_ptr<Texture> texture;
+    };
+    std::vector<Quad> quads;
+    void paintOverlay(OverlayPainter& painter) override {
+        for (const Quad& q : quads) {
+            const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            DynamicVertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = {q.corners[i], uvs[i], q.colour};
+            const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+            painter.drawTriangles(q.space, q.texture.get(), v, indices);
+        }
+    }
+};
+
+TEST_F(RenderGlTest, OverlaysDrawOverTheCamerasInPixelsOrInTheWorld) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    camera.gameObject().addComponent<SaturationEffect>().saturation = 0.999f; // depth must survive post effects
+    addBox(Vec3(0, 0, 10), unlit(kRed), 4.0f);
+    // A second camera sees a green box in the top half of its picture only.
+    GameObject& eye = scene.createObject("eye");
+    eye.transform().setPosition(Vec3(0, 100, 0));
+    Camera& second = eye.addComponent<Camera>();
+    second.backgroundColour = Vec4(0, 0, 0, 1);
+    second.targetTexture = RenderTexture::create(32, 32);
+    addBox(Vec3(0, 102.5f, 10), unlit(kGreen), 4.0f);
+
+    TestOverlay overlay;
+    const Vec4 kBlue(0, 0, 1, 1);
+    auto square = [](float x, float y, float size) {
+        return std::array<Vec3, 4>{Vec3(x, y, 0), Vec3(x + size, y, 0), Vec3(x + size, y + size, 0), Vec3(x, y + size, 0)};
+    };
+    auto add = [&](OverlaySpace space, std::array<Vec3, 4> c, Vec4 colour, std::shared_ptr<Texture> texture = nullptr) {
+        overlay.quads.push_back({space, {c[0], c[1], c[2], c[3]}, colour, std::move(texture)});
+    };
+    add(OverlaySpace::Screen, square(0, 0, 16), kBlue);
+    add(OverlaySpace::Screen, square(40, 70, 20), Vec4(1), second.targetTexture);
+    // World quads across the view: one behind the red box (hidden), one in front of it.
+    add(OverlaySpace::World, {Vec3(-1, -0.5f, 20), Vec3(1, -0.5f, 20), Vec3(1, 0.5f, 20), Vec3(-1, 0.5f, 20)}, kGreen);
+    add(OverlaySpace::World, {Vec3(-0.3f, 0.6f, 5), Vec3(0.3f, 0.6f, 5), Vec3(0.3f, 1.0f, 5), Vec3(-0.3f, 1.0f, 5)}, kBlue);
+    RenderSettings::of(scene).addOverlay(&overlay);
+
+    Image image = draw(gl);
+    EXPECT_TRUE(near(image.pixel(4, 4), kBlue)) << show(image.pixel(4, 4));
+    EXPECT_TRUE(near(image.pixel(20, 20), kSky));
+    EXPECT_TRUE(near(image.pixel(50, 73), kGreen)) << "the target shows upright: " << show(image.pixel(50, 73));
+    EXPECT_TRUE(near(image.pixel(50, 87), Vec4(0, 0, 0, 1))) << show(image.pixel(50, 87));
+    EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(Vec3(0, 0, 20))), kRed)) << "hidden behind the box";
+    EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(Vec3(0, 0.8f, 5))), kBlue));
+    RenderSettings::of(scene).removeOverlay(&overlay);
 }
 
 } // namespace
