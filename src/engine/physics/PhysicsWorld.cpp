@@ -397,7 +397,10 @@ struct PhysicsWorld::Impl {
         body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
                                         c & kFreezeRotationZ ? 0 : 1));
         body.setDamping(0.0f, 0.0f); // drag is applied by the world, see Rigidbody
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // Gravity per body; no gyroscopic torque, which game physics leaves out (it makes spinning
+        // pieces wobble and costs time).
+        body.setFlags((body.getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                      ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         body.setGravity(rb.useGravity() && !kinematic ? toBt(Physics::gravity()) : btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
         b.kinematic = kinematic;
@@ -499,12 +502,16 @@ struct PhysicsWorld::Impl {
             if (b->seenChange == kNever) {
                 body.setCenterOfMassTransform(poseOf(t)); // first placement: no motion implied
             } else if (b->kinematic) {
-                if (moved || b->hasMovePosition || b->hasMoveRotation) {
+                if (b->hasMovePosition || b->hasMoveRotation) {
                     btTransform target = poseOf(t);
                     if (b->hasMovePosition) target.setOrigin(toBt(b->movePosition));
                     if (b->hasMoveRotation) target.setRotation(toBt(glm::normalize(b->moveRotation)));
                     // Only the pose: Bullet derives the velocity from the last step's pose.
                     body.setWorldTransform(target);
+                } else if (moved) {
+                    // Moved through its transform: a teleport, without velocity.
+                    body.setWorldTransform(poseOf(t));
+                    body.setInterpolationWorldTransform(body.getWorldTransform());
                 }
             } else if (moved || b->hasMovePosition || b->hasMoveRotation) {
                 btTransform target = poseOf(t);

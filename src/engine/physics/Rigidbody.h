@@ -32,8 +32,10 @@ enum RigidbodyConstraints : std::uint32_t {
 
 // A moving body. Its colliders are those on its object and descendants not claimed by a nearer
 // body. The centre of mass is the object's origin. A kinematic body, or one with every axis
-// frozen, follows its transform (or movePosition/moveRotation), pushes dynamic bodies without
-// being pushed, and still reports contacts with static colliders and with other such bodies.
+// frozen, follows its transform (teleported, without velocity) or movePosition/moveRotation (with
+// the velocity the move takes), pushes dynamic bodies without being pushed, and still reports
+// contacts with static colliders and with other such bodies. A dynamic body moved through its
+// transform is teleported and keeps its velocity.
 // Drag works per step as velocity *= 1 / (1 + dt * drag), before forces are applied.
 // Bodies never sleep. Angular velocity and torque are in radians per second and newton metres.
 class Rigidbody : public Cloneable<Rigidbody, Component> {

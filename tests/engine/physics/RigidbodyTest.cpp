@@ -163,10 +163,16 @@ TEST_F(RigidbodyTest, KinematicMovePositionArrivesAfterTheStepWithTheVelocityItT
     body.setIsKinematic(true);
     steps(1);
     body.movePosition(Vec3(0.0f, 0.1f, 0.0f));
+    body.moveRotation(fromEuler(0.0f, 90.0f, 0.0f));
     EXPECT_EQ(o.transform().position(), Vec3(0.0f)) << "the transform follows after the step";
     steps(1);
     EXPECT_NEAR(o.transform().position().y, 0.1f, 1e-6f);
+    EXPECT_NEAR(o.transform().eulerAngles().y, 90.0f, 1e-3f);
     EXPECT_NEAR(body.velocity().y, 5.0f, 1e-3f);
+    o.transform().setPosition(Vec3(0.0f, 50.0f, 0.0f));
+    steps(1);
+    EXPECT_EQ(body.velocity(), Vec3(0.0f)) << "moving the transform teleports";
+    EXPECT_NEAR(o.transform().position().y, 50.0f, 1e-6f);
 }
 
 TEST_F(RigidbodyTest, KinematicBodyMovedByItsTransformPushesDynamicBodies) {
