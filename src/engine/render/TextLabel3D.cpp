@@ -79,7 +79,7 @@ void TextLabel3D::collect(RenderQueue& queue) const {
         Vec2 pen(0.0f);
         for (char c : lines[li]) {
             Font::Quad q;
-            if (!f->glyph(c, pen, q)) continue;
+            if (!f->glyph(c, pen, q) || q.min.x == q.max.x || q.min.y == q.max.y) continue; // spaces draw nothing
             // Baked y grows downwards; local y grows upwards.
             auto corner = [&](float x, float y, float u, float vv) {
                 Vec3 local(left + x * scale, baseline - y * scale, 0.0f);

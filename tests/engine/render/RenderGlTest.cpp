@@ -190,6 +190,24 @@ TEST_F(RenderGlTest, BloomSpreadsBrightLightBeyondTheObject) {
     EXPECT_TRUE(near(at(dim, edge), Vec4(0, 0, 0, 1))) << "below the threshold nothing glows";
 }
 
+TEST_F(RenderGlTest, TransparentGeometryBlendsFromTheFarthestForward) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    auto glass = [](const Vec4& colour) {
+        auto m = unlit(colour);
+        m->transparent = true;
+        return m;
+    };
+    // Added nearest first, so scene order alone would blend them the wrong way round.
+    addBox(Vec3(0, 0, 5), glass(Vec4(1, 0, 0, 0.5f)), 2.0f);
+    addBox(Vec3(0, 0, 10), glass(Vec4(0, 1, 0, 0.5f)), 4.0f);
+    Vec4 c = at(draw(gl), camera.worldToScreenPoint(Vec3(0, 0, 5)));
+    // Green over the sky, then red over that.
+    Vec4 expected = 0.5f * kRed + 0.5f * (0.5f * kGreen + 0.5f * kSky);
+    EXPECT_TRUE(near(c, expected, 4.0f / 255.0f)) << show(c) << " expected " << show(expected);
+}
+
 TEST_F(RenderGlTest, OpaqueDrawsAreGroupedByMaterialAndCounted) {
     GlTestContext gl(true);
     ASSERT_TRUE(gl.ok());
