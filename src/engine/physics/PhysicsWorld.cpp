@@ -373,10 +373,8 @@ struct PhysicsWorld::Impl {
             world.removeRigidBody(&body);
             b.inWorld = false;
         }
-        int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
         if (kinematic) {
             body.setMassProps(0.0f, btVector3(0, 0, 0));
-            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         } else {
             float mass = std::max(rb.mass(), 1e-7f);
             btVector3 inertia(0, 0, 0);
@@ -389,6 +387,10 @@ struct PhysicsWorld::Impl {
                 inertia = btVector3(1, 1, 1) * (0.1f * mass); // a solid ball of radius 0.5
             body.setMassProps(mass, inertia);
         }
+        // setMassProps marks a massless body static; a kinematic one is that and kinematic too.
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
         body.setCollisionFlags(flags);
         body.updateInertiaTensor();
         std::uint32_t c = rb.constraints();

@@ -146,6 +146,28 @@ TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
     EXPECT_EQ(o.transform().rotation(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
+// The exploding pieces and the plane's parts start out held and are let go later.
+TEST_F(RigidbodyTest, HeldBodyLetGoFallsAndTakesForces) {
+    GameObject& o = object("Piece", Vec3(0.0f, 10.0f, 0.0f));
+    o.addComponent<SphereCollider>(0.5f);
+    auto& body = o.addComponent<Rigidbody>();
+    body.setIsKinematic(true);
+    steps(10);
+    EXPECT_EQ(o.transform().position(), Vec3(0.0f, 10.0f, 0.0f));
+    body.setIsKinematic(false);
+    body.addForce(Vec3(0.0f, 0.0f, 50.0f), ForceMode::Impulse);
+    steps(50);
+    EXPECT_NEAR(body.velocity().y, -9.81f, 1e-3f);
+    EXPECT_NEAR(body.velocity().z, 50.0f, 1e-3f);
+    body.setConstraints(kFreezeAll);
+    Vec3 held = o.transform().position();
+    steps(5);
+    EXPECT_EQ(o.transform().position(), held);
+    body.setConstraints(kConstraintsNone);
+    steps(5);
+    EXPECT_LT(o.transform().position().y, held.y);
+}
+
 TEST_F(RigidbodyTest, TeleportedBodyKeepsItsVelocity) {
     Rigidbody& body = floatingBody("Body", Vec3(0.0f));
     steps(1);
