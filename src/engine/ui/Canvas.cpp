@@ -145,8 +145,10 @@ void Canvas::buildDrawList(UiDrawList& out) const {
         if (alpha <= 0.0f) return; // nothing below a fully transparent group shows
         if (!graphics.empty()) {
             builder.begin(outputMatrix(t), alpha);
-            for (Graphic* g : graphics)
+            for (Graphic* g : graphics) {
+                builder.setDesaturation(g->desaturation());
                 g->populate(builder);
+            }
         }
         for (Transform* child : t.children())
             self(self, *child, alpha);

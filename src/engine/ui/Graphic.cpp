@@ -16,7 +16,7 @@ void UiMeshBuilder::fan(const UiTexture& texture, std::span<const Vec2> local, s
         Vec4 p = m_matrix * Vec4(local[i], 0.0f, 1.0f);
         m_scratch.push_back(UiVertex{Vec3(p), uv[i], color});
     }
-    m_list.addFan(texture, m_scratch);
+    m_list.addFan(texture, m_scratch, m_desaturation);
 }
 
 void UiMeshBuilder::quad(const UiTexture& texture, const Rect& local, const Rect& uv, Color color) {

@@ -18,7 +18,10 @@ class UiMeshBuilder {
     void begin(const Mat4& localToOutput, float alpha) {
         m_matrix = localToOutput;
         m_alpha = alpha;
+        m_desaturation = 0.0f;
     }
+    // Greys what follows (a disabled button's look), 0..1.
+    void setDesaturation(float amount) { m_desaturation = amount; }
     float alpha() const { return m_alpha; }
     // Output pixels per canvas unit, for rasterising text at the size it shows.
     float pixelsPerUnit() const { return m_pixelsPerUnit; }
@@ -32,6 +35,7 @@ class UiMeshBuilder {
     float m_pixelsPerUnit;
     Mat4 m_matrix{1.0f};
     float m_alpha = 1.0f;
+    float m_desaturation = 0.0f;
     std::vector<UiVertex> m_scratch;
 };
 
@@ -43,7 +47,7 @@ class Graphic : public Behaviour {
     // A copy finds its own rectangle.
     Graphic(const Graphic& other)
         : Behaviour(other), m_color(other.m_color), m_tint(other.m_tint),
-          m_raycastTarget(other.m_raycastTarget) {}
+          m_desaturation(other.m_desaturation), m_raycastTarget(other.m_raycastTarget) {}
 
     Color color() const { return m_color; }
     void setColor(Color c) { m_color = c; }
@@ -54,6 +58,9 @@ class Graphic : public Behaviour {
     void setTint(Color t) { m_tint = t; }
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool v) { m_raycastTarget = v; }
+    // 0 draws in full colour, 1 in grey.
+    float desaturation() const { return m_desaturation; }
+    void setDesaturation(float amount) { m_desaturation = clamp01(amount); }
 
     RectTransform& rectTransform() const;
     Color drawColor() const { return m_color * m_tint; }
@@ -67,6 +74,7 @@ class Graphic : public Behaviour {
     mutable Ref<RectTransform> m_rect; // found once
     Color m_color{1.0f};
     Color m_tint{1.0f};
+    float m_desaturation = 0.0f;
     bool m_raycastTarget = true;
 };
 

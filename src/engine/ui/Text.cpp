@@ -78,6 +78,17 @@ void Text::populate(UiMeshBuilder& builder) {
     if (m_text.empty() || !m_settings.regular) return;
     Rect r = rectTransform().rect();
     const LaidOutText& laid = layoutAt(builder.pixelsPerUnit());
+    if (m_outlineWidth > 0.0f && m_outlineColor.a > 0.0f) {
+        // The glyph drawn eight times around its place, under the glyph itself.
+        const float w = m_outlineWidth, d = m_outlineWidth * 0.7071f;
+        const Vec2 offsets[8] = {Vec2(w, 0), Vec2(-w, 0), Vec2(0, w),  Vec2(0, -w),
+                                 Vec2(d, d), Vec2(-d, d), Vec2(d, -d), Vec2(-d, -d)};
+        Color rim = m_outlineColor * tint();
+        for (const PlacedGlyph& g : laid.glyphs)
+            for (const Vec2& o : offsets)
+                builder.quad(g.font->texture(), Rect{r.position + g.rect.position + o, g.rect.size}, g.uv,
+                             Color(Vec3(rim), rim.a * g.color.a));
+    }
     for (const PlacedGlyph& g : laid.glyphs) {
         Rect local{r.position + g.rect.position, g.rect.size};
         builder.quad(g.font->texture(), local, g.uv, g.color);

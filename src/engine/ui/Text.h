@@ -32,6 +32,13 @@ class Text : public Cloneable<Text, Graphic> {
         m_bestFitMin = minSize;
     }
     void setFont(std::shared_ptr<UiFont> regular, std::shared_ptr<UiFont> bold = nullptr);
+    // A rim around every glyph, width in canvas units; none while the width or the alpha is 0.
+    Color outlineColor() const { return m_outlineColor; }
+    float outlineWidth() const { return m_outlineWidth; }
+    void setOutline(Color color, float width) {
+        m_outlineColor = color;
+        m_outlineWidth = width;
+    }
 
     // The size the text needs on one line per '\n', in canvas units.
     float preferredWidth() const;
@@ -66,6 +73,8 @@ class Text : public Cloneable<Text, Graphic> {
     TextSettings m_settings;
     bool m_bestFit = false;
     float m_bestFitMin = 10.0f;
+    Color m_outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float m_outlineWidth = 0.0f;
     mutable LayoutKey m_cachedKey;
     mutable LaidOutText m_cached;
     mutable bool m_hasCache = false;

@@ -11,15 +11,16 @@ void UiDrawList::clear() {
     batches.clear();
 }
 
-void UiDrawList::beginTriangles(const UiTexture& texture) {
+void UiDrawList::beginTriangles(const UiTexture& texture, float desaturation) {
     int height = texture ? texture->height() : 0;
-    if (batches.empty() || batches.back().texture != texture || batches.back().textureHeight != height)
-        batches.push_back(UiBatch{texture, std::uint32_t(indices.size()), 0, height});
+    if (batches.empty() || batches.back().texture != texture || batches.back().textureHeight != height ||
+        batches.back().desaturation != desaturation)
+        batches.push_back(UiBatch{texture, desaturation, std::uint32_t(indices.size()), 0, height});
 }
 
-void UiDrawList::addFan(const UiTexture& texture, std::span<const UiVertex> corners) {
+void UiDrawList::addFan(const UiTexture& texture, std::span<const UiVertex> corners, float desaturation) {
     if (corners.size() < 3) return;
-    beginTriangles(texture);
+    beginTriangles(texture, desaturation);
     auto base = std::uint32_t(vertices.size());
     vertices.insert(vertices.end(), corners.begin(), corners.end());
     for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) {

@@ -16,16 +16,19 @@ struct UiVertex {
     Color color{1.0f};
 };
 
-// A run of indexed triangles sharing one texture.
+// A run of indexed triangles sharing one texture and one desaturation.
 struct UiBatch {
     UiTexture texture;
+    float desaturation = 0.0f; // 0 full colour, 1 grey: blend the shaded colour towards its luminance
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     int textureHeight = 0; // the texture's height when its uvs were taken
 };
 
 // What one canvas draws this frame: triangles in drawing order, grouped into batches wherever
-// consecutive triangles use the same texture. Colours carry the opacity groups' alpha.
+// consecutive triangles use the same texture and desaturation. Colours carry the opacity groups'
+// alpha. To draw a list: alpha blending (straight alpha), no depth writes, each batch's texture
+// sampled at uv and multiplied by the vertex colour, then greyed by the batch's desaturation.
 class UiDrawList {
   public:
     enum class Space { Window, World };
@@ -39,14 +42,14 @@ class UiDrawList {
     void clear();
     // A polygon given in order, triangulated as a fan from its first corner (convex shapes, or
     // shapes star-shaped around that corner).
-    void addFan(const UiTexture& texture, std::span<const UiVertex> corners);
+    void addFan(const UiTexture& texture, std::span<const UiVertex> corners, float desaturation = 0.0f);
     std::size_t triangleCount() const { return indices.size() / 3; }
     // A glyph atlas may have grown taller since earlier triangles took their uvs from it;
     // rescale those uvs to its present height.
     void rescaleGrownTextures();
 
   private:
-    void beginTriangles(const UiTexture& texture);
+    void beginTriangles(const UiTexture& texture, float desaturation);
 };
 
 } // namespace engine

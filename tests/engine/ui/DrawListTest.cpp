@@ -212,3 +212,38 @@ TEST_F(UiTest, InstantiatedButtonsAreIndependentCopies) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UiTest, OutlinedTextDrawsItsRimUnderTheGlyphs) {
+    GameObject& go = rect(canvas->gameObject(), "label", Vec2(0.0f), Vec2(800.0f, 200.0f));
+    Text& text = go.addComponent<Text>();
+    text.setText("OK");
+    text.setFontSize(80.0f);
+    text.setColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
+    text.setOutline(Color(0.0f, 0.0f, 0.0f, 1.0f), 4.0f);
+    canvas->updateLayout();
+    UiDrawList list;
+    canvas->buildDrawList(list);
+    ASSERT_EQ(list.triangleCount(), 2u * 2u * 9u); // each glyph: eight rim copies, then itself
+    for (std::size_t q = 0; q < 16; ++q)
+        EXPECT_EQ(list.vertices[q * 4].color, Color(0.0f, 0.0f, 0.0f, 0.5f));
+    EXPECT_EQ(list.vertices[16 * 4].color, Color(1.0f, 1.0f, 1.0f, 0.5f));
+    // The first rim copy sits 4 units (2 pixels) right of its glyph.
+    EXPECT_NEAR(list.vertices[0].position.x - list.vertices[16 * 4].position.x, 2.0f, 1e-3f);
+}
+
+TEST_F(UiTest, DesaturatedGraphicsGetTheirOwnBatch) {
+    image(canvas->gameObject(), "a", Vec2(0.0f), Vec2(100.0f));
+    image(canvas->gameObject(), "b", Vec2(0.0f), Vec2(100.0f)).setDesaturation(1.0f);
+    image(canvas->gameObject(), "c", Vec2(0.0f), Vec2(100.0f)).setDesaturation(1.0f);
+    canvas->updateLayout();
+    UiDrawList list;
+    canvas->buildDrawList(list);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].desaturation, 0.0f);
+    EXPECT_EQ(list.batches[1].desaturation, 1.0f);
+    EXPECT_EQ(list.batches[1].indexCount, 12u);
+}
+
+} // namespace
