@@ -13,7 +13,11 @@ namespace {
 
 class DebugGroupTest : public ::testing::Test {
   protected:
-    void SetUp() override { engine::Time::reset(); }
+    // Debug builds start as development builds; each case says which it wants.
+    void SetUp() override {
+        engine::Time::reset();
+        engine::Application::setDevelopmentBuild(false);
+    }
     void TearDown() override { engine::Application::setDevelopmentBuild(false); }
 
     DebugVariablesEditor AllFlagsSet() {
