@@ -79,7 +79,8 @@ void renderedFrame(benchmark::State& state) {
         buildScene(scene, state.range(0) != 0, state.range(1) != 0);
         engine::Renderer renderer;
         // Warm up: particles reach their steady count, caches fill.
-        for (int i = 0; i < 120; ++i) scene.frame(1.0 / 60.0);
+        for (int i = 0; i < 120; ++i)
+            scene.frame(1.0 / 60.0);
         renderer.render(scene);
         renderer.finish();
         for (auto _ : state) {
@@ -94,6 +95,13 @@ void renderedFrame(benchmark::State& state) {
 }
 // Arguments: effects (bloom and saturation) on or off, detailed meshes on or off. The budget
 // (16 ms median on llvmpipe) is for effects on, low-poly meshes; the others show what each costs.
-BENCHMARK(renderedFrame)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(renderedFrame)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -55,7 +55,8 @@ protected:
         Vec3 p(std::sin(t) * 14.0f, 14.0f + std::sin(t * 2.0f) * 3.0f, 30.0f + std::cos(t) * 16.0f);
         Vec3 ahead(std::cos(t) * 14.0f, std::cos(t * 2.0f) * 6.0f, -std::sin(t) * 16.0f);
         transform().setPosition(p);
-        transform().setRotation(engine::lookRotation(ahead) * engine::angleAxis(-std::cos(t) * 25.0f, engine::kForward));
+        transform().setRotation(engine::lookRotation(ahead) *
+                                engine::angleAxis(-std::cos(t) * 25.0f, engine::kForward));
         float ground = terrainHeight(p.x, p.z);
         if (line) line->setPositions({p, Vec3(p.x, ground, p.z)});
         if (label) {
@@ -99,9 +100,11 @@ void buildTerrain(engine::Scene& scene) {
             float z = (r / float(kTerrainSamples - 1) - 0.5f) * kTerrainSize + 60.0f;
             heights.push_back(terrainHeight(x, z));
         }
-    auto mesh = engine::Mesh::heightField(heights, kTerrainSamples, kTerrainSamples, Vec2(kTerrainSize), true);
+    auto mesh =
+        engine::Mesh::heightField(heights, kTerrainSamples, kTerrainSamples, Vec2(kTerrainSize), true);
     mesh->colours.clear();
-    for (const Vec3& p : mesh->positions) mesh->colours.push_back(terrainColour(p.y));
+    for (const Vec3& p : mesh->positions)
+        mesh->colours.push_back(terrainColour(p.y));
     mesh->markChanged();
     engine::GameObject& terrain = scene.createObject("Terrain");
     terrain.transform().setPosition(Vec3(0, 0, 60));
@@ -203,13 +206,22 @@ engine::Animator& buildHover(engine::Scene& scene) {
     engine::AnimationClip hover;
     hover.length = 2.0f;
     hover.loop = true;
-    hover.tracks = {{engine::AnimatedProperty::LocalEulerAngles, "Torus", {{0, Vec4(90, 0, 0, 0)}, {2, Vec4(90, 360, 0, 0)}}},
-                    {engine::AnimatedProperty::LocalPosition, "Torus", {{0, Vec4(0)}, {1, Vec4(0, 0.6f, 0, 0)}, {2, Vec4(0)}}}};
+    hover.tracks = {{engine::AnimatedProperty::LocalEulerAngles,
+                     "Torus",
+                     {{0, Vec4(90, 0, 0, 0)}, {2, Vec4(90, 360, 0, 0)}}},
+                    {engine::AnimatedProperty::LocalPosition,
+                     "Torus",
+                     {{0, Vec4(0)}, {1, Vec4(0, 0.6f, 0, 0)}, {2, Vec4(0)}}}};
     engine::AnimationClip jump;
     jump.length = 0.8f;
-    jump.tracks = {{engine::AnimatedProperty::LocalPosition, "Torus", {{0, Vec4(0)}, {0.4f, Vec4(0, 4, 0, 0)}, {0.8f, Vec4(0)}}},
-                   {engine::AnimatedProperty::LocalScale, "Torus", {{0, Vec4(1)}, {0.4f, Vec4(1.5f)}, {0.8f, Vec4(1)}}},
-                   {engine::AnimatedProperty::MaterialColour, "Torus", {{0, Vec4(1, 0.8f, 0.2f, 1)}, {0.4f, Vec4(1, 0.3f, 0.9f, 1)}, {0.8f, Vec4(1, 0.8f, 0.2f, 1)}}}};
+    jump.tracks = {
+        {engine::AnimatedProperty::LocalPosition,
+         "Torus",
+         {{0, Vec4(0)}, {0.4f, Vec4(0, 4, 0, 0)}, {0.8f, Vec4(0)}}},
+        {engine::AnimatedProperty::LocalScale, "Torus", {{0, Vec4(1)}, {0.4f, Vec4(1.5f)}, {0.8f, Vec4(1)}}},
+        {engine::AnimatedProperty::MaterialColour,
+         "Torus",
+         {{0, Vec4(1, 0.8f, 0.2f, 1)}, {0.4f, Vec4(1, 0.3f, 0.9f, 1)}, {0.8f, Vec4(1, 0.8f, 0.2f, 1)}}}};
     engine::Animator& animator = root.addComponent<engine::Animator>();
     animator.addState({"Hover", hover, 1.0f});
     animator.addState({"Jump", jump, 1.0f});
@@ -288,7 +300,8 @@ bool renderDemoKey(engine::Scene& scene, std::string_view key) {
     engine::Camera* camera = engine::Camera::main(scene);
     if (!camera) return false;
     if (key == "S") {
-        if (auto* s = camera->getComponent<engine::SaturationEffect>()) s->saturation = s->saturation < 1.0f ? 1.0f : 0.0f;
+        if (auto* s = camera->getComponent<engine::SaturationEffect>())
+            s->saturation = s->saturation < 1.0f ? 1.0f : 0.0f;
         return true;
     }
     if (key == "B") {
@@ -296,7 +309,8 @@ bool renderDemoKey(engine::Scene& scene, std::string_view key) {
         return true;
     }
     if (key == "A") {
-        for (engine::Animator* a : scene.findObjectsOfType<engine::Animator>()) a->setTrigger("Action");
+        for (engine::Animator* a : scene.findObjectsOfType<engine::Animator>())
+            a->setTrigger("Action");
         return true;
     }
     return false;

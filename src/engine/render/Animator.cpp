@@ -21,16 +21,26 @@ Vec4 AnimationTrack::sample(float time) const {
     return glm::mix(prev->value, next->value, u);
 }
 
-void Animator::addState(AnimatorState state) { m_states.push_back(std::move(state)); }
-void Animator::addTransition(AnimatorTransition transition) { m_transitions.push_back(std::move(transition)); }
+void Animator::addState(AnimatorState state) {
+    m_states.push_back(std::move(state));
+}
+void Animator::addTransition(AnimatorTransition transition) {
+    m_transitions.push_back(std::move(transition));
+}
 
-void Animator::setTrigger(const std::string& name) { m_triggers[name] = true; }
-void Animator::resetTrigger(const std::string& name) { m_triggers[name] = false; }
+void Animator::setTrigger(const std::string& name) {
+    m_triggers[name] = true;
+}
+void Animator::resetTrigger(const std::string& name) {
+    m_triggers[name] = false;
+}
 bool Animator::getTrigger(const std::string& name) const {
     auto it = m_triggers.find(name);
     return it != m_triggers.end() && it->second;
 }
-void Animator::setBool(const std::string& name, bool value) { m_bools[name] = value; }
+void Animator::setBool(const std::string& name, bool value) {
+    m_bools[name] = value;
+}
 bool Animator::getBool(const std::string& name) const {
     auto it = m_bools.find(name);
     return it != m_bools.end() && it->second;
@@ -57,7 +67,9 @@ Material* Animator::colourTarget(const std::string& path) {
     return r ? &r->instanceMaterial() : nullptr;
 }
 
-void Animator::awake() { recordStartPose(); }
+void Animator::awake() {
+    recordStartPose();
+}
 
 void Animator::recordStartPose() {
     // Incremental: a target is recorded the first time it is seen, before any clip has moved it.
@@ -105,14 +117,19 @@ bool Animator::conditionHolds(const AnimatorTransition& t, bool clipEnded) {
         if (!getTrigger(t.parameter)) return false;
         m_triggers[t.parameter] = false;
         return true;
-    case AnimatorTransition::Condition::BoolTrue: return getBool(t.parameter);
-    case AnimatorTransition::Condition::BoolFalse: return !getBool(t.parameter);
-    case AnimatorTransition::Condition::ClipEnd: return clipEnded;
+    case AnimatorTransition::Condition::BoolTrue:
+        return getBool(t.parameter);
+    case AnimatorTransition::Condition::BoolFalse:
+        return !getBool(t.parameter);
+    case AnimatorTransition::Condition::ClipEnd:
+        return clipEnded;
     }
     return false;
 }
 
-void Animator::update() { advance(Time::deltaTime()); }
+void Animator::update() {
+    advance(Time::deltaTime());
+}
 
 void Animator::advance(float dt) {
     if (m_states.empty()) return;
@@ -142,9 +159,15 @@ void Animator::apply() {
         if (!target || track.keys.empty()) continue;
         Vec4 v = track.sample(t);
         switch (track.property) {
-        case AnimatedProperty::LocalPosition: target->setLocalPosition(Vec3(v)); break;
-        case AnimatedProperty::LocalEulerAngles: target->setLocalEulerAngles(Vec3(v)); break;
-        case AnimatedProperty::LocalScale: target->setLocalScale(Vec3(v)); break;
+        case AnimatedProperty::LocalPosition:
+            target->setLocalPosition(Vec3(v));
+            break;
+        case AnimatedProperty::LocalEulerAngles:
+            target->setLocalEulerAngles(Vec3(v));
+            break;
+        case AnimatedProperty::LocalScale:
+            target->setLocalScale(Vec3(v));
+            break;
         case AnimatedProperty::MaterialColour:
             if (Material* m = colourTarget(track.path)) m->colour = v;
             break;

@@ -15,8 +15,12 @@ Camera* Camera::main(const Scene& scene) {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
 
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();

@@ -96,8 +96,10 @@ GlCache::~GlCache() {
         glDeleteBuffers(1, &e.ibo);
     }
     for (auto& [id, e] : m_textures) {
-        if (e.target.fbo) e.target.release();
-        else glDeleteTextures(1, &e.texture);
+        if (e.target.fbo)
+            e.target.release();
+        else
+            glDeleteTextures(1, &e.texture);
     }
 }
 
@@ -123,10 +125,12 @@ const GlCache::MeshEntry& GlCache::mesh(const Mesh& mesh, std::uint64_t frame) {
     }
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 12 * sizeof(float);
     const int sizes[4] = {3, 3, 2, 4};
     std::size_t offset = 0;
@@ -190,8 +194,10 @@ void GlCache::sweep(std::uint64_t frame, std::uint64_t maxIdleFrames) {
     }
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (frame - it->second.lastUsed > maxIdleFrames) {
-            if (it->second.target.fbo) it->second.target.release();
-            else glDeleteTextures(1, &it->second.texture);
+            if (it->second.target.fbo)
+                it->second.target.release();
+            else
+                glDeleteTextures(1, &it->second.texture);
             it = m_textures.erase(it);
         } else {
             ++it;

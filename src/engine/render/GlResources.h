@@ -30,7 +30,9 @@ public:
     void set(const char* name, const Vec2& v) { glUniform2fv(location(name), 1, &v[0]); }
     void set(const char* name, const Vec3& v) { glUniform3fv(location(name), 1, &v[0]); }
     void set(const char* name, const Vec4& v) { glUniform4fv(location(name), 1, &v[0]); }
-    void set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(location(name), 1, GL_FALSE, &m[0][0]); }
+    void set(const char* name, const glm::mat3& m) {
+        glUniformMatrix3fv(location(name), 1, GL_FALSE, &m[0][0]);
+    }
     void set(const char* name, const Mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, &m[0][0]); }
 
 private:

@@ -10,9 +10,9 @@ std::uint64_t Material::nextId() {
 }
 
 Material::Material(const Material& o)
-    : name(o.name), colour(o.colour), texture(o.texture), emission(o.emission), textureOffset(o.textureOffset),
-      textureScale(o.textureScale), transparent(o.transparent), blend(o.blend), lit(o.lit), fog(o.fog),
-      m_id(nextId()) {}
+    : name(o.name), colour(o.colour), texture(o.texture), emission(o.emission),
+      textureOffset(o.textureOffset), textureScale(o.textureScale), transparent(o.transparent),
+      blend(o.blend), lit(o.lit), fog(o.fog), m_id(nextId()) {}
 
 Material& Material::operator=(const Material& o) {
     name = o.name;

@@ -31,9 +31,9 @@ public:
     Vec3 emission{0.0f};              // added after lighting, so it glows through the bloom
     Vec2 textureOffset{0.0f};         // scrolling textures move this
     Vec2 textureScale{1.0f};
-    bool transparent = false;         // drawn after opaque geometry, back to front, blended
+    bool transparent = false; // drawn after opaque geometry, back to front, blended
     BlendMode blend = BlendMode::Alpha;
-    bool lit = true;                  // false: colour and texture only, no light
+    bool lit = true; // false: colour and texture only, no light
     bool fog = true;
 
     // Unique for the process; opaque geometry is sorted on it to cut state changes.

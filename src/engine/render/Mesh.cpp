@@ -13,7 +13,9 @@ std::uint64_t nextMeshId() {
     return next++;
 }
 
-std::uint32_t index(const Mesh& m) { return static_cast<std::uint32_t>(m.positions.size()); }
+std::uint32_t index(const Mesh& m) {
+    return static_cast<std::uint32_t>(m.positions.size());
+}
 
 void addVertex(Mesh& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
     m.positions.push_back(p);
@@ -37,7 +39,8 @@ template <class F> void addGrid(Mesh& m, int columns, int rows, F surface) {
         }
     auto at = [&](int c, int r) { return base + static_cast<std::uint32_t>(r * (columns + 1) + c); };
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) addQuad(m, at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1));
+        for (int c = 0; c < columns; ++c)
+            addQuad(m, at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1));
 }
 
 void addDisc(Mesh& m, float radius, float y, int segments, bool up) {
@@ -79,7 +82,8 @@ void Mesh::orientTrianglesToNormals() {
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         Vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
-        if (glm::dot(face, normals[a] + normals[b] + normals[c]) < 0) std::swap(indices[i + 1], indices[i + 2]);
+        if (glm::dot(face, normals[a] + normals[b] + normals[c]) < 0)
+            std::swap(indices[i + 1], indices[i + 2]);
     }
     markChanged();
 }
@@ -154,7 +158,8 @@ std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, in
     return finish(m);
 }
 
-std::shared_ptr<Mesh> Mesh::torus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
+std::shared_ptr<Mesh> Mesh::torus(float majorRadius, float minorRadius, int majorSegments,
+                                  int minorSegments) {
     Mesh m;
     addGrid(m, majorSegments, minorSegments, [&](float u, float v, Vec3& p, Vec3& n) {
         float a = u * 2.0f * kPi, b = v * 2.0f * kPi;
@@ -176,10 +181,11 @@ std::shared_ptr<Mesh> Mesh::plane(float width, float depth, int cellsX, int cell
     return finish(m);
 }
 
-std::shared_ptr<Mesh> Mesh::heightField(const std::vector<float>& heights, int columns, int rows, const Vec2& size,
-                                        bool flat) {
+std::shared_ptr<Mesh> Mesh::heightField(const std::vector<float>& heights, int columns, int rows,
+                                        const Vec2& size, bool flat) {
     Mesh m;
-    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows) return finish(m);
+    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows)
+        return finish(m);
     float dx = size.x / (columns - 1), dz = size.y / (rows - 1);
     auto h = [&](int c, int r) {
         c = std::clamp(c, 0, columns - 1);
@@ -187,13 +193,17 @@ std::shared_ptr<Mesh> Mesh::heightField(const std::vector<float>& heights, int c
         return heights[static_cast<std::size_t>(r) * columns + c];
     };
     auto point = [&](int c, int r) { return Vec3(c * dx - size.x * 0.5f, h(c, r), r * dz - size.y * 0.5f); };
-    auto uv = [&](int c, int r) { return Vec2(static_cast<float>(c) / (columns - 1), static_cast<float>(r) / (rows - 1)); };
+    auto uv = [&](int c, int r) {
+        return Vec2(static_cast<float>(c) / (columns - 1), static_cast<float>(r) / (rows - 1));
+    };
     if (!flat) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
                 // Central differences: the slope along x and z gives the normal (-dh/dx, 1, -dh/dz).
-                float sx = (h(c + 1, r) - h(c - 1, r)) / ((std::min(c + 1, columns - 1) - std::max(c - 1, 0)) * dx);
-                float sz = (h(c, r + 1) - h(c, r - 1)) / ((std::min(r + 1, rows - 1) - std::max(r - 1, 0)) * dz);
+                float sx =
+                    (h(c + 1, r) - h(c - 1, r)) / ((std::min(c + 1, columns - 1) - std::max(c - 1, 0)) * dx);
+                float sz =
+                    (h(c, r + 1) - h(c, r - 1)) / ((std::min(r + 1, rows - 1) - std::max(r - 1, 0)) * dz);
                 addVertex(m, point(c, r), glm::normalize(Vec3(-sx, 1.0f, -sz)), uv(c, r));
             }
         for (int r = 0; r + 1 < rows; ++r)
@@ -207,7 +217,8 @@ std::shared_ptr<Mesh> Mesh::heightField(const std::vector<float>& heights, int c
                 const int cell[2][3][2] = {{{0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 1}, {1, 0}}};
                 for (const auto& tri : cell) {
                     Vec3 p[3];
-                    for (int k = 0; k < 3; ++k) p[k] = point(c + tri[k][0], r + tri[k][1]);
+                    for (int k = 0; k < 3; ++k)
+                        p[k] = point(c + tri[k][0], r + tri[k][1]);
                     Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
                     if (n.y < 0) n = -n;
                     for (int k = 0; k < 3; ++k) {

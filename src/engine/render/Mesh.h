@@ -48,7 +48,8 @@ public:
     static std::shared_ptr<Mesh> torus(float majorRadius = 1.0f, float minorRadius = 0.25f,
                                        int majorSegments = 24, int minorSegments = 12);
     // In the xz plane facing +y, cellsX by cellsZ quads.
-    static std::shared_ptr<Mesh> plane(float width = 10.0f, float depth = 10.0f, int cellsX = 1, int cellsZ = 1);
+    static std::shared_ptr<Mesh> plane(float width = 10.0f, float depth = 10.0f, int cellsX = 1,
+                                       int cellsZ = 1);
     // heights has columns * rows samples, row-major with x along a row and z across rows; the grid spans
     // size.x by size.y in xz centred on the origin. Normals from neighbouring samples, or per face when flat.
     static std::shared_ptr<Mesh> heightField(const std::vector<float>& heights, int columns, int rows,

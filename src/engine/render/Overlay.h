@@ -20,7 +20,8 @@ class OverlayPainter {
 public:
     virtual ~OverlayPainter() = default;
     // texture null: plain colours.
-    virtual void drawTriangles(OverlaySpace space, const Texture* texture, std::span<const DynamicVertex> vertices,
+    virtual void drawTriangles(OverlaySpace space, const Texture* texture,
+                               std::span<const DynamicVertex> vertices,
                                std::span<const std::uint32_t> indices) = 0;
 };
 

@@ -37,15 +37,21 @@ std::shared_ptr<Material> defaultParticleMaterial() {
     return material;
 }
 
-float FloatRange::sample() const { return min == max ? min : Random::range(min, max); }
+float FloatRange::sample() const {
+    return min == max ? min : Random::range(min, max);
+}
 
-Vec4 ColourRange::sample() const { return min == max ? min : glm::mix(min, max, Random::value()); }
+Vec4 ColourRange::sample() const {
+    return min == max ? min : glm::mix(min, max, Random::value());
+}
 
 void ParticleSystem::awake() {
     if (playOnAwake) play(false);
 }
 
-void ParticleSystem::update() { advance(Time::deltaTime() * playbackSpeed); }
+void ParticleSystem::update() {
+    advance(Time::deltaTime() * playbackSpeed);
+}
 
 std::vector<ParticleSystem*> ParticleSystem::family(bool withChildren) {
     if (!withChildren) return {this};
@@ -70,7 +76,8 @@ void ParticleSystem::stop(bool withChildren, bool clearParticles) {
 }
 
 void ParticleSystem::clear(bool withChildren) {
-    for (ParticleSystem* p : family(withChildren)) p->m_particles.clear();
+    for (ParticleSystem* p : family(withChildren))
+        p->m_particles.clear();
 }
 
 void ParticleSystem::simulate(float t, bool withChildren, bool restart) {
@@ -96,7 +103,8 @@ void ParticleSystem::advance(float dt) {
 void ParticleSystem::step(float dt) {
     // Age and move what is alive first, so a particle born this step starts at its emitter.
     Vec3 gravity = kGravity * gravityModifier;
-    if (simulationSpace == SimulationSpace::Local && isAttached()) gravity = transform().inverseTransformDirection(gravity);
+    if (simulationSpace == SimulationSpace::Local && isAttached())
+        gravity = transform().inverseTransformDirection(gravity);
     for (Particle& p : m_particles) {
         p.age += dt;
         p.velocity += gravity * dt;
@@ -127,7 +135,8 @@ void ParticleSystem::step(float dt) {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < maxParticles; ++i) spawn();
+    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < maxParticles; ++i)
+        spawn();
 }
 
 void ParticleSystem::spawn() {
@@ -151,7 +160,8 @@ void ParticleSystem::spawn() {
         break;
     }
     case EmitterShape::Box:
-        position = Vec3(Random::range(-0.5f, 0.5f), Random::range(-0.5f, 0.5f), Random::range(-0.5f, 0.5f)) * boxSize;
+        position = Vec3(Random::range(-0.5f, 0.5f), Random::range(-0.5f, 0.5f), Random::range(-0.5f, 0.5f)) *
+                   boxSize;
         break;
     }
     if (p.lifetime <= 0.0f) return; // no life, no particle (an exhaust turned off)

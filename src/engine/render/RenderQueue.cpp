@@ -21,18 +21,20 @@ void RenderQueue::addDynamic(const Material& material, std::span<const DynamicVe
                              std::span<const std::uint32_t> indices) {
     if (vertices.empty() || indices.empty()) return;
     Vec3 centre(0.0f);
-    for (const DynamicVertex& v : vertices) centre += v.position;
+    for (const DynamicVertex& v : vertices)
+        centre += v.position;
     centre /= static_cast<float>(vertices.size());
     m_lastWasBillboard = false;
     DynamicItem& item = itemFor(material, distanceTo(centre));
     auto base = static_cast<std::uint32_t>(m_vertices.size());
     m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.end());
-    for (std::uint32_t i : indices) m_indices.push_back(base + i);
+    for (std::uint32_t i : indices)
+        m_indices.push_back(base + i);
     item.indexCount += static_cast<std::uint32_t>(indices.size());
 }
 
-void RenderQueue::addRibbon(const Material& material, std::span<const Vec3> points, std::span<const float> widths,
-                            std::span<const Vec4> colours) {
+void RenderQueue::addRibbon(const Material& material, std::span<const Vec3> points,
+                            std::span<const float> widths, std::span<const Vec4> colours) {
     std::size_t n = points.size();
     if (n < 2 || widths.size() < n || colours.size() < n) return;
     std::vector<DynamicVertex> vertices;

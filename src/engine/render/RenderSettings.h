@@ -25,7 +25,8 @@ public:
     // Drawn over the cameras' picture each frame. A source lives with the scene (a service) or
     // removes itself before it goes.
     void addOverlay(OverlaySource* source) {
-        if (std::find(m_overlays.begin(), m_overlays.end(), source) == m_overlays.end()) m_overlays.push_back(source);
+        if (std::find(m_overlays.begin(), m_overlays.end(), source) == m_overlays.end())
+            m_overlays.push_back(source);
     }
     void removeOverlay(OverlaySource* source) { std::erase(m_overlays, source); }
     const std::vector<OverlaySource*>& overlays() const { return m_overlays; }

@@ -30,7 +30,9 @@ namespace {
 FrameStats g_lastStats;
 constexpr std::uint64_t kMaxIdleFrames = 600;
 
-std::string join(const char* a, const char* b, const char* c) { return std::string(a) + b + c; }
+std::string join(const char* a, const char* b, const char* c) {
+    return std::string(a) + b + c;
+}
 
 Image readFramebuffer(GLuint fbo, int width, int height) {
     Image image(width, height);
@@ -41,16 +43,20 @@ Image readFramebuffer(GLuint fbo, int width, int height) {
     // GL rows run bottom up.
     std::size_t stride = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(&rows[static_cast<std::size_t>(height - 1 - y) * stride], stride, &image.rgba[y * stride]);
+        std::copy_n(&rows[static_cast<std::size_t>(height - 1 - y) * stride], stride,
+                    &image.rgba[y * stride]);
     return image;
 }
 
 } // namespace
 
-const FrameStats& FrameStats::last() { return g_lastStats; }
+const FrameStats& FrameStats::last() {
+    return g_lastStats;
+}
 
 struct Renderer::Impl : OverlayPainter {
-    std::string meshFragment = join(shaders::kMeshFragmentHead, shaders::kFogFunction, shaders::kMeshFragmentBody);
+    std::string meshFragment =
+        join(shaders::kMeshFragmentHead, shaders::kFogFunction, shaders::kMeshFragmentBody);
     std::string dynamicFragment =
         join(shaders::kDynamicFragmentHead, shaders::kFogFunction, shaders::kDynamicFragmentBody);
     GlProgram meshProgram{shaders::kMeshVertex, meshFragment.c_str()};
@@ -89,11 +95,14 @@ struct Renderer::Impl : OverlayPainter {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
         const GLsizei stride = sizeof(DynamicVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, colour)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, colour)));
         glBindVertexArray(0);
     }
 
@@ -109,7 +118,9 @@ struct Renderer::Impl : OverlayPainter {
         glDeleteBuffers(1, &dynamicIbo);
     }
 
-    GLuint textureOf(const Material& m) { return m.texture ? cache.texture(*m.texture, frame) : whiteTexture; }
+    GLuint textureOf(const Material& m) {
+        return m.texture ? cache.texture(*m.texture, frame) : whiteTexture;
+    }
 
     void setFog(GlProgram& p, const RenderSettings& settings) {
         p.set("uFog", settings.fog ? 1 : 0);
@@ -132,12 +143,16 @@ struct Renderer::Impl : OverlayPainter {
         p.set("uFlipV", m.texture && !m.texture->isRenderTexture() ? 1 : 0);
         p.set("uLit", m.lit ? 1 : 0);
         p.set("uAdditive", m.blend == BlendMode::Additive ? 1 : 0);
-        if (!m.fog) p.set("uFog", 0);
-        else if (currentSettings) p.set("uFog", currentSettings->fog ? 1 : 0);
+        if (!m.fog)
+            p.set("uFog", 0);
+        else if (currentSettings)
+            p.set("uFog", currentSettings->fog ? 1 : 0);
         if (m.transparent) {
             glEnable(GL_BLEND);
-            if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            if (m.blend == BlendMode::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         } else {
             glDisable(GL_BLEND);
@@ -180,22 +195,26 @@ struct Renderer::Impl : OverlayPainter {
         glDisable(GL_CULL_FACE);
         glBindVertexArray(dynamicVao);
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.vertices().size() * sizeof(DynamicVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(queue.vertices().size() * sizeof(DynamicVertex)),
                      queue.vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.indices().size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(queue.indices().size() * sizeof(std::uint32_t)),
                      queue.indices().data(), GL_STREAM_DRAW);
         boundMaterial = nullptr;
     }
 
     void drawDynamic(const RenderQueue::DynamicItem& item) {
         bindMaterial(dynamicProgram, *item.material);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::size_t>(item.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(item.firstIndex) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += item.indexCount / 3;
     }
 
-    void drawCamera(Scene& scene, Camera& camera, const std::vector<Renderable*>& renderables, const Light* light) {
+    void drawCamera(Scene& scene, Camera& camera, const std::vector<Renderable*>& renderables,
+                    const Light* light) {
         const RenderSettings& settings = RenderSettings::of(scene);
         currentSettings = &settings;
         GlFramebuffer& target =
@@ -240,8 +259,8 @@ struct Renderer::Impl : OverlayPainter {
             (item.material->transparent ? transparentMeshes : opaque).push_back(&item);
         std::sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) {
             auto key = [](const RenderQueue::MeshItem* i) {
-                return std::make_tuple(i->material->texture ? i->material->texture->id() : 0, i->material->id(),
-                                       i->mesh->id());
+                return std::make_tuple(i->material->texture ? i->material->texture->id() : 0,
+                                       i->material->id(), i->mesh->id());
             };
             return key(a) < key(b);
         });
@@ -251,7 +270,8 @@ struct Renderer::Impl : OverlayPainter {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         beginMeshes(settings, light);
-        for (const auto* item : opaque) drawMesh(*item);
+        for (const auto* item : opaque)
+            drawMesh(*item);
 
         // Transparent things, meshes and dynamic geometry alike, from the farthest.
         struct Blended {
@@ -261,17 +281,21 @@ struct Renderer::Impl : OverlayPainter {
         };
         std::vector<Blended> blended;
         std::vector<const RenderQueue::DynamicItem*> opaqueDynamic;
-        for (const auto* item : transparentMeshes) blended.push_back({item->distance, item, nullptr});
+        for (const auto* item : transparentMeshes)
+            blended.push_back({item->distance, item, nullptr});
         for (const auto& item : queue.dynamics()) {
-            if (item.material->transparent) blended.push_back({item.distance, nullptr, &item});
-            else opaqueDynamic.push_back(&item);
+            if (item.material->transparent)
+                blended.push_back({item.distance, nullptr, &item});
+            else
+                opaqueDynamic.push_back(&item);
         }
         std::stable_sort(blended.begin(), blended.end(),
                          [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
 
         if (!opaqueDynamic.empty()) {
             beginDynamic(queue, settings);
-            for (const auto* item : opaqueDynamic) drawDynamic(*item);
+            for (const auto* item : opaqueDynamic)
+                drawDynamic(*item);
         }
         bool inDynamic = !opaqueDynamic.empty();
         bool inMeshes = false;
@@ -301,17 +325,20 @@ struct Renderer::Impl : OverlayPainter {
                        std::span<const std::uint32_t> indices) override {
         if (vertices.empty() || indices.empty()) return;
         if (space == OverlaySpace::World && !haveMainCamera) return;
-        if (space == OverlaySpace::World) glEnable(GL_DEPTH_TEST);
-        else glDisable(GL_DEPTH_TEST);
-        dynamicProgram.set("uViewProjection", space == OverlaySpace::World ? mainViewProjection : screenProjection);
+        if (space == OverlaySpace::World)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        dynamicProgram.set("uViewProjection",
+                           space == OverlaySpace::World ? mainViewProjection : screenProjection);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture ? cache.texture(*texture, frame) : whiteTexture);
         // Render textures are stored bottom row first; flip them so uv (0, 0) is their top left.
         bool flip = texture && texture->isRenderTexture();
         dynamicProgram.set("uUvScale", Vec2(1.0f, flip ? -1.0f : 1.0f));
         dynamicProgram.set("uUvOffset", Vec2(0.0f, flip ? 1.0f : 0.0f));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                      indices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -324,7 +351,8 @@ struct Renderer::Impl : OverlayPainter {
         if (!settings || settings->overlays().empty()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
         glViewport(0, 0, screen.width, screen.height);
-        screenProjection = glm::orthoLH_NO(0.0f, float(screen.width), float(screen.height), 0.0f, -1.0f, 1.0f);
+        screenProjection =
+            glm::orthoLH_NO(0.0f, float(screen.width), float(screen.height), 0.0f, -1.0f, 1.0f);
         Camera* main = Camera::main(scene);
         haveMainCamera = main && !main->targetTexture;
         if (haveMainCamera) mainViewProjection = main->projectionMatrix() * main->viewMatrix();
@@ -340,7 +368,8 @@ struct Renderer::Impl : OverlayPainter {
         glDepthMask(GL_FALSE);
         glBindVertexArray(dynamicVao);
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-        for (OverlaySource* source : settings->overlays()) source->paintOverlay(*this);
+        for (OverlaySource* source : settings->overlays())
+            source->paintOverlay(*this);
         glBindVertexArray(0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -389,8 +418,8 @@ struct Renderer::Impl : OverlayPainter {
         // The target keeps the scene's depth, so world-space overlays are still hidden behind geometry.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, postScene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
-        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(0, 0, target.width, target.height);
         compositeProgram.use();
@@ -466,8 +495,12 @@ Image Renderer::readTexture(const RenderTexture& texture) const {
     return readFramebuffer(e->target.fbo, e->target.width, e->target.height);
 }
 
-const FrameStats& Renderer::stats() const { return m_impl->stats; }
+const FrameStats& Renderer::stats() const {
+    return m_impl->stats;
+}
 
-void Renderer::finish() const { glFinish(); }
+void Renderer::finish() const {
+    glFinish();
+}
 
 } // namespace engine

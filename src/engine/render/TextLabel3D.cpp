@@ -14,8 +14,10 @@ namespace {
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines(1);
     for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else lines.back() += c;
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
     }
     return lines;
 }
@@ -36,7 +38,9 @@ const Material& atlasMaterial(const Font& font) {
 
 } // namespace
 
-const Font* TextLabel3D::activeFont() const { return font ? font.get() : Font::defaultFont().get(); }
+const Font* TextLabel3D::activeFont() const {
+    return font ? font.get() : Font::defaultFont().get();
+}
 
 Vec2 TextLabel3D::extent() const {
     const Font* f = activeFont();
@@ -45,7 +49,8 @@ Vec2 TextLabel3D::extent() const {
     auto lines = splitLines(text);
     for (const std::string& line : lines) {
         float w = 0.0f;
-        for (char c : line) w += f->advance(c);
+        for (char c : line)
+            w += f->advance(c);
         widest = std::max(widest, w);
     }
     float scale = size / f->lineHeight();
@@ -72,14 +77,16 @@ void TextLabel3D::collect(RenderQueue& queue) const {
     std::vector<std::uint32_t> indices;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         float width = 0.0f;
-        for (char c : lines[li]) width += f->advance(c);
+        for (char c : lines[li])
+            width += f->advance(c);
         width *= scale;
         float left = column == 0 ? 0.0f : column == 1 ? -width * 0.5f : -width;
         float baseline = top - static_cast<float>(li) * size - f->ascent() * scale;
         Vec2 pen(0.0f);
         for (char c : lines[li]) {
             Font::Quad q;
-            if (!f->glyph(c, pen, q) || q.min.x == q.max.x || q.min.y == q.max.y) continue; // spaces draw nothing
+            if (!f->glyph(c, pen, q) || q.min.x == q.max.x || q.min.y == q.max.y)
+                continue; // spaces draw nothing
             // Baked y grows downwards; local y grows upwards.
             auto corner = [&](float x, float y, float u, float vv) {
                 Vec3 local(left + x * scale, baseline - y * scale, 0.0f);

@@ -11,9 +11,15 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 // Text in the scene, laid out in the object's xy plane (x right, y up) and readable from its -z
@@ -22,9 +28,9 @@ class TextLabel3D : public Cloneable<TextLabel3D, Renderable> {
 public:
     std::string text;
     Vec4 colour{1.0f};
-    float size = 1.0f; // height of one line in local units
+    float size = 1.0f;                                // height of one line in local units
     TextAnchor textAnchor = TextAnchor::MiddleCenter; // which point of the text sits at the origin
-    bool faceCamera = false; // turn towards the camera instead of following the transform
+    bool faceCamera = false;    // turn towards the camera instead of following the transform
     std::shared_ptr<Font> font; // null: DejaVu Sans
 
     // Width and height of the laid-out text in local units.

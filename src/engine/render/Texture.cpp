@@ -46,7 +46,8 @@ std::shared_ptr<Texture> Texture::checker(int size, int cells, const Vec4& a, co
     Image image(size, size);
     int cell = std::max(1, size / std::max(1, cells));
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) image.setPixel(x, y, ((x / cell + y / cell) % 2 == 0) ? a : b);
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, ((x / cell + y / cell) % 2 == 0) ? a : b);
     auto texture = std::make_shared<Texture>(std::move(image));
     texture->filter = TextureFilter::Nearest;
     return texture;

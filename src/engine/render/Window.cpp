@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* sdl(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 bool fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
@@ -120,24 +122,31 @@ std::vector<WindowEvent> Window::pollEvents() {
                 m_closeRequested = true;
                 push(WindowEvent::Kind::Quit);
                 break;
-            default: break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            auto kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp;
-            int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
+            auto kind =
+                e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp;
+            int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_MIDDLE ? 1
+                                                                : 2;
             push(kind, e.button.x, e.button.y)->button = button;
             break;
         }
-        case SDL_MOUSEMOTION: push(WindowEvent::Kind::MouseMove, e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION:
+            push(WindowEvent::Kind::MouseMove, e.motion.x, e.motion.y);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
             push(e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp)->key =
                 SDL_GetKeyName(e.key.keysym.sym);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return events;
@@ -169,6 +178,8 @@ void Window::setFullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(sdl(m_window), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(sdl(m_window), title.c_str()); }
+void Window::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(sdl(m_window), title.c_str());
+}
 
 } // namespace engine

@@ -10,19 +10,28 @@ namespace engine {
 // A platform event, free of SDL types. Positions are window pixels with the origin at the top left.
 struct WindowEvent {
     enum class Kind {
-        Quit, Resized, FocusGained, FocusLost, Minimized, Restored,
-        MouseDown, MouseUp, MouseMove, KeyDown, KeyUp
+        Quit,
+        Resized,
+        FocusGained,
+        FocusLost,
+        Minimized,
+        Restored,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        KeyDown,
+        KeyUp
     };
     Kind kind = Kind::Quit;
-    int x = 0;        // pointer position, or the new width for Resized
-    int y = 0;        // pointer position, or the new height for Resized
-    int button = 0;   // 0 left, 1 middle, 2 right
-    std::string key;  // SDL's key name: "Space", "S", "Escape"
+    int x = 0;       // pointer position, or the new width for Resized
+    int y = 0;       // pointer position, or the new height for Resized
+    int button = 0;  // 0 left, 1 middle, 2 right
+    std::string key; // SDL's key name: "Space", "S", "Escape"
 };
 
 struct WindowOptions {
     std::string title = "Glidepath";
-    int width = 540;   // portrait by default
+    int width = 540; // portrait by default
     int height = 960;
     bool fullscreen = false;
     bool resizable = true;

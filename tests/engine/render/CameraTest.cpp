@@ -50,7 +50,8 @@ TEST_F(CameraTest, ScreenToWorldAndRaysInvertWorldToScreen) {
         Ray ray = camera->screenPointToRay(screen.x, screen.y);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
         Vec3 toPoint = world - ray.origin;
-        EXPECT_LT(glm::length(glm::cross(glm::normalize(toPoint), ray.direction)), 1e-4f) << "the ray passes the point";
+        EXPECT_LT(glm::length(glm::cross(glm::normalize(toPoint), ray.direction)), 1e-4f)
+            << "the ray passes the point";
         EXPECT_GT(glm::dot(toPoint, ray.direction), 0.0f);
     }
 }
@@ -59,8 +60,8 @@ TEST_F(CameraTest, AspectFollowsTheScreenOrTheTarget) {
     EXPECT_FLOAT_EQ(camera->aspect(), 540.0f / 960.0f);
     camera->targetTexture = RenderTexture::create(200, 100);
     EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
-    EXPECT_NEAR(camera->worldToScreenPoint(camera->transform().position() + camera->transform().forward()).x, 100.0f,
-                1e-3f);
+    EXPECT_NEAR(camera->worldToScreenPoint(camera->transform().position() + camera->transform().forward()).x,
+                100.0f, 1e-3f);
 }
 
 TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {

@@ -43,8 +43,8 @@ struct GlTestContext {
         if (window) {
             pinLoadedLibraries();
             renderer = std::make_unique<engine::Renderer>();
-        }
-        else ADD_FAILURE() << "no GL context (" << (offscreen ? "offscreen" : "window") << "): " << error;
+        } else
+            ADD_FAILURE() << "no GL context (" << (offscreen ? "offscreen" : "window") << "): " << error;
     }
     ~GlTestContext() {
         renderer.reset(); // its GL objects go while the context is still alive

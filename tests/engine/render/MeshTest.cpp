@@ -14,7 +14,9 @@ struct Generated {
     bool closedConvex; // every face looks away from the origin
 };
 
-void PrintTo(const Generated& g, std::ostream* os) { *os << g.name; }
+void PrintTo(const Generated& g, std::ostream* os) {
+    *os << g.name;
+}
 
 class MeshGeneratorTest : public ::testing::TestWithParam<Generated> {};
 
@@ -27,8 +29,10 @@ TEST_P(MeshGeneratorTest, TrianglesAreValidAndFaceOutwards) {
     ASSERT_EQ(mesh->indices.size() % 3, 0u);
     ASSERT_EQ(mesh->normals.size(), mesh->positions.size());
     ASSERT_EQ(mesh->uvs.size(), mesh->positions.size());
-    for (std::uint32_t i : mesh->indices) ASSERT_LT(i, mesh->vertexCount());
-    for (const Vec3& n : mesh->normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    for (std::uint32_t i : mesh->indices)
+        ASSERT_LT(i, mesh->vertexCount());
+    for (const Vec3& n : mesh->normals)
+        ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
     for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
         const Vec3& a = mesh->positions[mesh->indices[t]];
         const Vec3& b = mesh->positions[mesh->indices[t + 1]];
@@ -52,14 +56,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Generated{"capsule", [] { return Mesh::capsule(0.5f, 3.0f, 10, 4); }, true},
                       Generated{"torus", [] { return Mesh::torus(1.0f, 0.3f, 12, 8); }, false},
                       Generated{"plane", [] { return Mesh::plane(4, 2, 3, 2); }, false},
-                      Generated{"terrain", [] { return Mesh::heightField({0, 1, 2, 0, 1, 3, 1, 0, 2}, 3, 3, Vec2(4)); }, false},
-                      Generated{"terrainFlat", [] { return Mesh::heightField({0, 1, 2, 0, 1, 3, 1, 0, 2}, 3, 3, Vec2(4), true); }, false}),
+                      Generated{"terrain",
+                                [] {
+                                    return Mesh::heightField({0, 1, 2, 0, 1, 3, 1, 0, 2}, 3, 3, Vec2(4));
+                                },
+                                false},
+                      Generated{
+                          "terrainFlat",
+                          [] {
+                              return Mesh::heightField({0, 1, 2, 0, 1, 3, 1, 0, 2}, 3, 3, Vec2(4), true);
+                          },
+                          false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshTest, GeneratorsHaveTheAskedSize) {
     auto extent = [](const Mesh& m) {
         Vec3 lo(1e9f), hi(-1e9f);
-        for (const Vec3& p : m.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        for (const Vec3& p : m.positions)
+            lo = glm::min(lo, p), hi = glm::max(hi, p);
         return hi - lo;
     };
     auto near = [](const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; };
@@ -75,7 +89,8 @@ TEST(MeshTest, HeightFieldFollowsTheSamplesAndTheSlope) {
     const int columns = 5, rows = 4;
     std::vector<float> heights;
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) heights.push_back(static_cast<float>(c));
+        for (int c = 0; c < columns; ++c)
+            heights.push_back(static_cast<float>(c));
     for (bool flat : {false, true}) {
         auto mesh = Mesh::heightField(heights, columns, rows, Vec2(4.0f, 3.0f), flat);
         EXPECT_EQ(mesh->triangleCount(), 2u * (columns - 1) * (rows - 1));

@@ -22,7 +22,8 @@ protected:
         return ps;
     }
     void frames(int n, double dt = 0.02) {
-        for (int i = 0; i < n; ++i) scene.frame(dt);
+        for (int i = 0; i < n; ++i)
+            scene.frame(dt);
     }
     Scene scene;
 };
@@ -106,8 +107,10 @@ TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitterAndLocalOn
         ps.emit(1);
         ps.transform().setPosition(Vec3(10, 0, 0));
         Vec3 p = ps.particles().at(0).position;
-        if (space == SimulationSpace::World) EXPECT_EQ(p, Vec3(0.0f));
-        else EXPECT_EQ(ps.transform().transformPoint(p), Vec3(10, 0, 0));
+        if (space == SimulationSpace::World)
+            EXPECT_EQ(p, Vec3(0.0f));
+        else
+            EXPECT_EQ(ps.transform().transformPoint(p), Vec3(10, 0, 0));
         destroy(ps.gameObject());
     }
 }

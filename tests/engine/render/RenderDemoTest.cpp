@@ -22,7 +22,8 @@ namespace {
 
 // Runs the demo for 1.5 s of frames at 60 fps and returns the last picture.
 Image runDemo(GlTestContext& gl, Scene& scene, int frames = 90) {
-    for (int i = 0; i < frames; ++i) scene.frame(1.0 / 60.0);
+    for (int i = 0; i < frames; ++i)
+        scene.frame(1.0 / 60.0);
     gl.renderer->render(scene);
     return gl.renderer->captureFrame();
 }
@@ -57,7 +58,8 @@ TEST(RenderDemoTest, DemoDrawsEveryKindOfObjectAndItsKeysToggleTheEffects) {
         EXPECT_EQ(stats.cameras, 2);
         EXPECT_GT(stats.drawCalls, 50);
         EXPECT_GT(distinctColours(picture), 500u) << "a lit, fogged landscape is not flat colour";
-        for (ParticleSystem* ps : scene.findObjectsOfType<ParticleSystem>()) EXPECT_GT(ps->particleCount(), 0u);
+        for (ParticleSystem* ps : scene.findObjectsOfType<ParticleSystem>())
+            EXPECT_GT(ps->particleCount(), 0u);
 
         // The monitor in the top-right corner shows the second camera, not the sky behind it.
         Camera* main = Camera::main(scene);
@@ -73,7 +75,8 @@ TEST(RenderDemoTest, DemoDrawsEveryKindOfObjectAndItsKeysToggleTheEffects) {
         Image grey = runDemo(gl, scene, 1);
         bool allGrey = true;
         for (std::size_t i = 0; i + 3 < grey.rgba.size() && allGrey; i += 4)
-            allGrey = std::abs(grey.rgba[i] - grey.rgba[i + 1]) <= 1 && std::abs(grey.rgba[i + 1] - grey.rgba[i + 2]) <= 1;
+            allGrey = std::abs(grey.rgba[i] - grey.rgba[i + 1]) <= 1 &&
+                      std::abs(grey.rgba[i + 1] - grey.rgba[i + 2]) <= 1;
         EXPECT_TRUE(allGrey);
         EXPECT_FALSE(renderDemoKey(scene, "Q"));
     }
@@ -84,9 +87,11 @@ TEST(RenderDemoTest, DemoSimulatesWithoutAnyGlContext) {
     Random::seed(1);
     Scene scene;
     buildRenderDemo(scene);
-    for (int i = 0; i < 120; ++i) scene.frame(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i)
+        scene.frame(1.0 / 60.0);
     std::size_t particles = 0;
-    for (ParticleSystem* ps : scene.findObjectsOfType<ParticleSystem>()) particles += ps->particleCount();
+    for (ParticleSystem* ps : scene.findObjectsOfType<ParticleSystem>())
+        particles += ps->particleCount();
     EXPECT_GT(particles, 50u);
     EXPECT_GT(scene.find("Flyer")->getComponent<TrailRenderer>()->positionCount(), 10u);
 }

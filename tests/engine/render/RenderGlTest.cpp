@@ -62,7 +62,8 @@ TEST_F(RenderGlTest, WorldPointLandsOnItsScreenPointOffscreenAndInAWindowAlike) 
     Camera& camera = addCamera();
     // Small boxes away from the centre: a wrong handedness, aspect or y direction moves them.
     const Vec3 points[] = {{1.5f, 2.5f, 10.0f}, {-2.0f, -3.0f, 12.0f}, {0.0f, 0.0f, 8.0f}};
-    for (const Vec3& p : points) addBox(p, unlit(kRed), 0.6f);
+    for (const Vec3& p : points)
+        addBox(p, unlit(kRed), 0.6f);
 
     Image frames[2];
     for (bool offscreen : {true, false}) {
@@ -74,7 +75,8 @@ TEST_F(RenderGlTest, WorldPointLandsOnItsScreenPointOffscreenAndInAWindowAlike) 
         ASSERT_EQ(image.height, 96);
         for (const Vec3& p : points) {
             Vec3 s = camera.worldToScreenPoint(p);
-            EXPECT_TRUE(near(at(image, s), kRed)) << "at " << s.x << ", " << s.y << ": " << show(at(image, s));
+            EXPECT_TRUE(near(at(image, s), kRed))
+                << "at " << s.x << ", " << s.y << ": " << show(at(image, s));
         }
         EXPECT_TRUE(near(image.pixel(0, 0), kSky)) << show(image.pixel(0, 0));
         frames[offscreen ? 0 : 1] = std::move(image);
@@ -120,7 +122,8 @@ TEST_F(RenderGlTest, ZeroSaturationMakesEveryPixelGreyAndOneLeavesColour) {
     for (int y = 0; y < grey.height; ++y)
         for (int x = 0; x < grey.width; ++x) {
             Vec4 c = grey.pixel(x, y);
-            if (std::max({std::abs(c.r - c.g), std::abs(c.g - c.b), std::abs(c.r - c.b)}) > 1.5f / 255.0f) ++coloured;
+            if (std::max({std::abs(c.r - c.g), std::abs(c.g - c.b), std::abs(c.r - c.b)}) > 1.5f / 255.0f)
+                ++coloured;
         }
     EXPECT_EQ(coloured, 0);
     Vec4 centre = grey.pixel(32, 48);
@@ -162,7 +165,8 @@ TEST_F(RenderGlTest, RenderTargetHoldsTheSecondCamerasPictureAndShowsOnAMaterial
     ASSERT_EQ(picture.width, 32);
     EXPECT_TRUE(near(picture.pixel(16, 16), kGreen)) << show(picture.pixel(16, 16));
     EXPECT_TRUE(near(picture.pixel(0, 0), Vec4(0, 0, 0, 1))) << show(picture.pixel(0, 0));
-    EXPECT_TRUE(near(frame.pixel(32, 48), kGreen)) << "the quad shows the picture: " << show(frame.pixel(32, 48));
+    EXPECT_TRUE(near(frame.pixel(32, 48), kGreen))
+        << "the quad shows the picture: " << show(frame.pixel(32, 48));
     EXPECT_TRUE(near(frame.pixel(2, 2), kSky));
     EXPECT_EQ(gl.renderer->stats().cameras, 2);
 }
@@ -213,7 +217,8 @@ TEST_F(RenderGlTest, OpaqueDrawsAreGroupedByMaterialAndCounted) {
     ASSERT_TRUE(gl.ok());
     addCamera();
     auto a = unlit(kRed), b = unlit(kGreen);
-    for (int i = 0; i < 10; ++i) addBox(Vec3(i - 5.0f, 0, 20), i % 2 ? a : b, 0.5f);
+    for (int i = 0; i < 10; ++i)
+        addBox(Vec3(i - 5.0f, 0, 20), i % 2 ? a : b, 0.5f);
     draw(gl);
     const FrameStats& stats = gl.renderer->stats();
     EXPECT_EQ(stats.drawCalls, 10);
@@ -242,7 +247,8 @@ TEST_F(RenderGlTest, TrailsLinesAndLabelsReachThePicture) {
     EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(Vec3(0, -4, 10))), kRed));
     int green = 0;
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) green += image.pixel(x, y).g > 0.5f;
+        for (int x = 0; x < 64; ++x)
+            green += image.pixel(x, y).g > 0.5f;
     EXPECT_GT(green, 20) << "the label's glyphs are drawn";
 }
 
@@ -259,7 +265,8 @@ struct TestOverlay : OverlaySource {
         for (const Quad& q : quads) {
             const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             DynamicVertex v[4];
-            for (int i = 0; i < 4; ++i) v[i] = {q.corners[i], uvs[i], q.colour};
+            for (int i = 0; i < 4; ++i)
+                v[i] = {q.corners[i], uvs[i], q.colour};
             const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
             painter.drawTriangles(q.space, q.texture.get(), v, indices);
         }
@@ -270,7 +277,8 @@ TEST_F(RenderGlTest, OverlaysDrawOverTheCamerasInPixelsOrInTheWorld) {
     GlTestContext gl(true);
     ASSERT_TRUE(gl.ok());
     Camera& camera = addCamera();
-    camera.gameObject().addComponent<SaturationEffect>().saturation = 0.999f; // depth must survive post effects
+    camera.gameObject().addComponent<SaturationEffect>().saturation =
+        0.999f; // depth must survive post effects
     addBox(Vec3(0, 0, 10), unlit(kRed), 4.0f);
     // A second camera sees a green box in the top half of its picture only.
     GameObject& eye = scene.createObject("eye");
@@ -283,22 +291,27 @@ TEST_F(RenderGlTest, OverlaysDrawOverTheCamerasInPixelsOrInTheWorld) {
     TestOverlay overlay;
     const Vec4 kBlue(0, 0, 1, 1);
     auto square = [](float x, float y, float size) {
-        return std::array<Vec3, 4>{Vec3(x, y, 0), Vec3(x + size, y, 0), Vec3(x + size, y + size, 0), Vec3(x, y + size, 0)};
+        return std::array<Vec3, 4>{Vec3(x, y, 0), Vec3(x + size, y, 0), Vec3(x + size, y + size, 0),
+                                   Vec3(x, y + size, 0)};
     };
-    auto add = [&](OverlaySpace space, std::array<Vec3, 4> c, Vec4 colour, std::shared_ptr<Texture> texture = nullptr) {
+    auto add = [&](OverlaySpace space, std::array<Vec3, 4> c, Vec4 colour,
+                   std::shared_ptr<Texture> texture = nullptr) {
         overlay.quads.push_back({space, {c[0], c[1], c[2], c[3]}, colour, std::move(texture)});
     };
     add(OverlaySpace::Screen, square(0, 0, 16), kBlue);
     add(OverlaySpace::Screen, square(40, 70, 20), Vec4(1), second.targetTexture);
     // World quads across the view: one behind the red box (hidden), one in front of it.
-    add(OverlaySpace::World, {Vec3(-1, -0.5f, 20), Vec3(1, -0.5f, 20), Vec3(1, 0.5f, 20), Vec3(-1, 0.5f, 20)}, kGreen);
-    add(OverlaySpace::World, {Vec3(-0.3f, 0.6f, 5), Vec3(0.3f, 0.6f, 5), Vec3(0.3f, 1.0f, 5), Vec3(-0.3f, 1.0f, 5)}, kBlue);
+    add(OverlaySpace::World, {Vec3(-1, -0.5f, 20), Vec3(1, -0.5f, 20), Vec3(1, 0.5f, 20), Vec3(-1, 0.5f, 20)},
+        kGreen);
+    add(OverlaySpace::World,
+        {Vec3(-0.3f, 0.6f, 5), Vec3(0.3f, 0.6f, 5), Vec3(0.3f, 1.0f, 5), Vec3(-0.3f, 1.0f, 5)}, kBlue);
     RenderSettings::of(scene).addOverlay(&overlay);
 
     Image image = draw(gl);
     EXPECT_TRUE(near(image.pixel(4, 4), kBlue)) << show(image.pixel(4, 4));
     EXPECT_TRUE(near(image.pixel(20, 20), kSky));
-    EXPECT_TRUE(near(image.pixel(50, 73), kGreen)) << "the target shows upright: " << show(image.pixel(50, 73));
+    EXPECT_TRUE(near(image.pixel(50, 73), kGreen))
+        << "the target shows upright: " << show(image.pixel(50, 73));
     EXPECT_TRUE(near(image.pixel(50, 87), Vec4(0, 0, 0, 1))) << show(image.pixel(50, 87));
     EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(Vec3(0, 0, 20))), kRed)) << "hidden behind the box";
     EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(Vec3(0, 0.8f, 5))), kBlue));

@@ -37,7 +37,8 @@ TEST_F(TrailTest, LaysPointsWhileMovingAndForgetsThemAfterItsTime) {
     EXPECT_EQ(trail->points().back().position, object->transform().position());
     fly(20);
     EXPECT_EQ(trail->positionCount(), 10u) << "one second of points at ten frames a second";
-    for (int i = 0; i < 5; ++i) scene.frame(0.1); // standing still lays nothing
+    for (int i = 0; i < 5; ++i)
+        scene.frame(0.1); // standing still lays nothing
     EXPECT_EQ(trail->positionCount(), 5u);
 }
 
@@ -69,16 +70,18 @@ protected:
         animator = &root.addComponent<Animator>();
         AnimationClip fall;
         fall.length = 1.0f;
-        fall.tracks = {{AnimatedProperty::LocalPosition, "Rock", {{0, Vec4(0, 10, 0, 0)}, {1, Vec4(0, 0, 0, 0)}}},
-                       {AnimatedProperty::LocalEulerAngles, "Rock", {{0, Vec4(0)}, {1, Vec4(0, 0, 90, 0)}}},
-                       {AnimatedProperty::MaterialColour, "Rock", {{0, Vec4(1)}, {1, Vec4(1, 0, 0, 1)}}}};
+        fall.tracks = {
+            {AnimatedProperty::LocalPosition, "Rock", {{0, Vec4(0, 10, 0, 0)}, {1, Vec4(0, 0, 0, 0)}}},
+            {AnimatedProperty::LocalEulerAngles, "Rock", {{0, Vec4(0)}, {1, Vec4(0, 0, 90, 0)}}},
+            {AnimatedProperty::MaterialColour, "Rock", {{0, Vec4(1)}, {1, Vec4(1, 0, 0, 1)}}}};
         animator->addState({"Idle", {}, 1.0f});
         animator->addState({"Fall", fall, 1.0f});
         animator->addTransition({"Idle", "Fall", AnimatorTransition::Condition::Trigger, "Action"});
         scene.start();
     }
     void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s / 0.05 + 0.5); ++i) scene.frame(0.05);
+        for (int i = 0; i < static_cast<int>(s / 0.05 + 0.5); ++i)
+            scene.frame(0.05);
     }
     Vec3 rockPosition() const { return rock->transform().localPosition(); }
     Vec4 rockColour() const { return rock->getComponent<MeshRenderer>()->sharedMaterial()->colour; }
@@ -133,7 +136,9 @@ TEST(AnimatorBoolTest, ABooleanSwitchesALoopingStateOnAndOff) {
     AnimationClip blink;
     blink.length = 0.4f;
     blink.loop = true;
-    blink.tracks = {{AnimatedProperty::MaterialColour, "", {{0, Vec4(1, 0, 0, 1)}, {0.2f, Vec4(0.2f, 0, 0, 1)}, {0.4f, Vec4(1, 0, 0, 1)}}}};
+    blink.tracks = {{AnimatedProperty::MaterialColour,
+                     "",
+                     {{0, Vec4(1, 0, 0, 1)}, {0.2f, Vec4(0.2f, 0, 0, 1)}, {0.4f, Vec4(1, 0, 0, 1)}}}};
     animator.addState({"Off", {}, 1.0f});
     animator.addState({"Blink", blink, 1.0f});
     animator.addTransition({"Off", "Blink", AnimatorTransition::Condition::BoolTrue, "Action"});
@@ -142,7 +147,8 @@ TEST(AnimatorBoolTest, ABooleanSwitchesALoopingStateOnAndOff) {
     auto colour = [&] { return light.getComponent<MeshRenderer>()->sharedMaterial()->colour; };
     animator.setBool("Action", true);
     // The state is entered in the first frame at time 0; 24 frames later it is 0.08 s into its second loop.
-    for (int i = 0; i < 25; ++i) scene.frame(0.02);
+    for (int i = 0; i < 25; ++i)
+        scene.frame(0.02);
     EXPECT_EQ(animator.currentState(), "Blink");
     EXPECT_NEAR(colour().r, 0.68f, 0.01f);
     animator.setBool("Action", false);

@@ -52,8 +52,10 @@ TEST(WindowTest, SdlEventsBecomeWindowEventsAndReachTheApplication) {
     std::vector<WindowEvent> events = window->pollEvents();
     using Kind = WindowEvent::Kind;
     std::vector<Kind> kinds;
-    for (const WindowEvent& w : events) kinds.push_back(w.kind);
-    ASSERT_EQ(kinds, (std::vector<Kind>{Kind::KeyDown, Kind::MouseDown, Kind::FocusLost, Kind::Minimized, Kind::Quit}));
+    for (const WindowEvent& w : events)
+        kinds.push_back(w.kind);
+    ASSERT_EQ(kinds, (std::vector<Kind>{Kind::KeyDown, Kind::MouseDown, Kind::FocusLost, Kind::Minimized,
+                                        Kind::Quit}));
     EXPECT_EQ(events[0].key, "S");
     EXPECT_EQ(events[1].x, 10);
     EXPECT_EQ(events[1].y, 20);
