@@ -36,6 +36,8 @@ enum RigidbodyConstraints : std::uint32_t {
 // the velocity the move takes), pushes dynamic bodies without being pushed, and still reports
 // contacts with static colliders and with other such bodies. A dynamic body moved through its
 // transform is teleported and keeps its velocity.
+// Bodies nested in one another touch like any others: keep a body's own colliders apart from its
+// nested parts with Physics::ignoreCollision or the layer matrix.
 // Drag works per step as velocity *= 1 / (1 + dt * drag), before forces are applied.
 // Bodies never sleep. Angular velocity and torque are in radians per second and newton metres.
 class Rigidbody : public Cloneable<Rigidbody, Component> {

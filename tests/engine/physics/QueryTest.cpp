@@ -85,13 +85,17 @@ TEST_F(QueryTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
     EXPECT_EQ(solid->collider->gameObject().name(), "Wall");
 }
 
-TEST_F(QueryTest, RaycastSeesObjectsMovedByCodeSinceTheLastStep) {
+TEST_F(QueryTest, RaycastSeesObjectsMovedOrResizedByCodeSinceTheLastStep) {
     BoxCollider& wall = staticBox("Wall", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f));
     steps(1);
     wall.transform().setPosition(Vec3(0.0f, 0.0f, 20.0f));
     auto hit = Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 19.0f, 1e-4f);
+    wall.setSize(Vec3(6.0f));
+    hit = Physics::raycast(scene, Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 17.0f, 1e-4f) << "a new size rebuilds the shape";
 }
 
 TEST_F(QueryTest, RaycastHitsTheRightChildOfACompoundBody) {
