@@ -129,6 +129,7 @@ void Canvas::buildDrawList(UiDrawList& out) const {
     out.clear();
     out.space = m_mode == RenderMode::WorldSpace ? UiDrawList::Space::World : UiDrawList::Space::Window;
     out.sortingOrder = m_sortingOrder;
+    out.layer = gameObject().layer();
     UiMeshBuilder builder(out, m_mode == RenderMode::ScreenSpaceOverlay ? scaleFactor() : 1.0f);
     std::vector<Graphic*> graphics;
     auto visit = [&](auto& self, Transform& t, float alpha) -> void {

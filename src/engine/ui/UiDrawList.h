@@ -35,6 +35,7 @@ class UiDrawList {
 
     Space space = Space::Window;
     int sortingOrder = 0;
+    int layer = 0; // the canvas object's layer: a world-space list is drawn by cameras that cull it in
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiBatch> batches;

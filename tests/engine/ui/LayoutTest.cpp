@@ -177,9 +177,11 @@ TEST_F(UiTest, WorldSpaceCanvasMeetsThePointerThroughItsCamera) {
     EXPECT_EQ(world.raycast(Vec2(270.0f + 210.0f, 480.0f)), nullptr);
     EXPECT_NEAR(rt.windowRect().size.x, 400.0f, 1e-2f);
 
+    go.setLayer(5);
     UiDrawList list;
     world.buildDrawList(list);
     EXPECT_EQ(list.space, UiDrawList::Space::World);
+    EXPECT_EQ(list.layer, 5); // cameras pick world-space lists by their culling mask
     ASSERT_EQ(list.vertices.size(), 4u);
     EXPECT_NEAR(list.vertices[0].position.z, 10.0f, 1e-4f);
 }
