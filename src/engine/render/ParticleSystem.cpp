@@ -50,7 +50,7 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::update() {
-    advance(Time::deltaTime() * playbackSpeed);
+    if (!m_paused) advance(Time::deltaTime() * playbackSpeed);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::family(bool withChildren) {
@@ -65,12 +65,18 @@ void ParticleSystem::play(bool withChildren) {
             p->m_emitDebt = 0.0f;
         }
         p->m_playing = true;
+        p->m_paused = false;
     }
+}
+
+void ParticleSystem::pause(bool withChildren) {
+    for (ParticleSystem* p : family(withChildren)) p->m_paused = true;
 }
 
 void ParticleSystem::stop(bool withChildren, bool clearParticles) {
     for (ParticleSystem* p : family(withChildren)) {
         p->m_playing = false;
+        p->m_paused = false;
         if (clearParticles) p->m_particles.clear();
     }
 }
@@ -89,6 +95,7 @@ void ParticleSystem::simulate(float t, bool withChildren, bool restart) {
             p->m_playing = true;
         }
         p->advance(t);
+        p->m_paused = true;
     }
 }
 

@@ -84,15 +84,20 @@ public:
     // Null: a soft white dot, alpha blended.
     std::shared_ptr<Material> material;
 
+    // Starts, or resumes after pause() or simulate().
     void play(bool withChildren = true);
+    // Freezes the particles where they are; play() continues.
+    void pause(bool withChildren = true);
     // Stops emitting; live particles play out unless clear is set.
     void stop(bool withChildren = true, bool clearParticles = false);
     void clear(bool withChildren = true);
-    // Advances by t seconds at once (restart: from the start of the cycle, empty, playing).
+    // Advances by t seconds at once (restart: from the start of the cycle, empty), then leaves the system
+    // paused, so whoever drives it by hand (a fixed-step player) is its only clock.
     void simulate(float t, bool withChildren = true, bool restart = true);
     void emit(int count);
 
-    bool isPlaying() const { return m_playing; }
+    bool isPlaying() const { return m_playing && !m_paused; }
+    bool isPaused() const { return m_paused; }
     bool isEmitting() const { return m_playing && emissionEnabled; }
     std::size_t particleCount() const { return m_particles.size(); }
     const std::vector<Particle>& particles() const { return m_particles; }
@@ -113,7 +118,8 @@ private:
     std::vector<Particle> m_particles;
     float m_time = 0.0f;
     float m_emitDebt = 0.0f;
-    bool m_playing = false;
+    bool m_playing = false; // emitting cycle running (also while paused)
+    bool m_paused = false;
 };
 
 } // namespace engine

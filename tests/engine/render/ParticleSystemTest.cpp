@@ -84,6 +84,8 @@ TEST_F(ParticleSystemTest, SimulateRestartsAndAdvancesChildrenTooAndRunsRepeatEx
         parent.simulate(0.0f);
         EXPECT_EQ(parent.particleCount(), 0u) << "a restart empties it";
         parent.simulate(2.0f);
+        EXPECT_TRUE(parent.isPaused());
+        EXPECT_FALSE(parent.isPlaying());
         std::vector<Particle> out = parent.particles();
         destroy(parent.gameObject());
         return out;
@@ -135,6 +137,26 @@ TEST_F(ParticleSystemTest, GravityPlaybackSpeedAndLifetimeShapeTheMotion) {
     off.startLifetime = 0.0f;
     off.simulate(1.0f);
     EXPECT_EQ(off.particleCount(), 0u) << "a start lifetime of 0 emits nothing";
+}
+
+TEST_F(ParticleSystemTest, AfterSimulateOnlyPlayLetsTheFrameClockRunIt) {
+    ParticleSystem& ps = add();
+    ps.rateOverTime = 10.0f;
+    scene.start();
+    ps.play();
+    frames(10);
+    ps.simulate(0.0f); // a fixed-step player rewinds it...
+    for (int i = 0; i < 50; ++i) {
+        ps.simulate(0.02f, true, false); // ...and steps it itself
+        frames(1);
+    }
+    EXPECT_EQ(ps.particleCount(), 10u) << "one second of particles, not two";
+    ps.play();
+    frames(50);
+    EXPECT_EQ(ps.particleCount(), 20u);
+    ps.pause();
+    frames(50);
+    EXPECT_EQ(ps.particleCount(), 20u);
 }
 
 TEST_F(ParticleSystemTest, ANonLoopingSystemStopsAfterItsDurationAndEmissionCanBeSwitchedOff) {
