@@ -169,6 +169,7 @@ LaidOutText arrange(const std::vector<Line>& lines, const TextSettings& s, Vec2 
 }
 
 LaidOutText layoutScaled(std::string_view text, const TextSettings& s, Vec2 box, float sizeScale) {
+    if (!s.regular && !UiFont::defaultRegular()) return {}; // no font installed: labels stay empty
     std::vector<StyledChar> chars = styleText(text, s, sizeScale);
     return arrange(breakLines(chars, box.x, s.wrap, s.pixelsPerUnit), s, box, sizeScale);
 }
