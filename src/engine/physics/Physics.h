@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ class Physics {
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     // Queries longer than this are cut to it, so "unlimited" rays stay finite for Bullet.
     static constexpr float kMaxQueryDistance = 100000.0f;
-    static constexpr float kFixedStep = 0.02f;
+    static constexpr float kFixedStep = static_cast<float>(Time::kFixedDeltaTime);
 
     static Vec3 gravity() { return Vec3(0.0f, -9.81f, 0.0f); }
 
