@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/haptics/HapticPattern.h"
+
+namespace QuarrixSDKSlim {
+
+// The rumble motors of the first connected game controller, through SDL. SDL's game controller
+// subsystem is started on the first request (never a window, so headless runs are safe); when
+// it cannot start, every later request is refused at once without trying again.
+class GamepadRumble {
+  public:
+    // Rumbles one burst on the connected controller; false when none is connected.
+    static bool Rumble(const HapticPulse& i_Pulse);
+    // A controller is connected and open.
+    static bool IsConnected();
+    // Closes the controller and stops the subsystem again (only if this class started it).
+    static void Shutdown();
+};
+
+} // namespace QuarrixSDKSlim
