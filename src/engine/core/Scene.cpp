@@ -242,6 +242,12 @@ void Scene::mergeUpdateList() {
 
 // ---- frame -----------------------------------------------------------------------------------
 
+// By index: a service may add another (the first physics component adds the world) while the
+// list is being walked.
+void Scene::forEachService(void (SceneService::*hook)()) {
+    for (std::size_t i = 0; i < m_services.size(); ++i) (m_services[i].get()->*hook)();
+}
+
 void Scene::frame(double realDelta) {
     if (!m_started) start();
     double scaled = Time::beginFrame(realDelta);
@@ -262,13 +268,13 @@ void Scene::frame(double realDelta) {
         if (m_updateList[i]->m_live) m_updateList[i]->update();
     runInvokes();
     runCoroutines(false);
-    for (auto& s : m_services) s->update();
+    forEachService(&SceneService::update);
     for (std::size_t i = 0; i < m_updateList.size(); ++i)
         if (m_updateList[i]->m_live) m_updateList[i]->lateUpdate();
-    for (auto& s : m_services) s->lateUpdate();
+    forEachService(&SceneService::lateUpdate);
 
     freeDestroyed();
-    for (auto& s : m_services) s->endOfFrame();
+    forEachService(&SceneService::endOfFrame);
 }
 
 void Scene::fixedStep() {
@@ -277,8 +283,8 @@ void Scene::fixedStep() {
     mergeUpdateList();
     for (std::size_t i = 0; i < m_updateList.size(); ++i)
         if (m_updateList[i]->m_live) m_updateList[i]->fixedUpdate();
-    for (auto& s : m_services) s->fixedUpdate();
-    for (auto& s : m_services) s->physicsStep();
+    forEachService(&SceneService::fixedUpdate);
+    forEachService(&SceneService::physicsStep);
     runCoroutines(true);
     Time::endFixedStep();
 }

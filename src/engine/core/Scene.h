@@ -124,6 +124,7 @@ private:
     void freeDestroyed();
 
     // Scheduling.
+    void forEachService(void (SceneService::*hook)());
     void fixedStep();
     void runInvokes();
     void runCoroutines(bool fixedStep);
