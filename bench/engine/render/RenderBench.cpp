@@ -104,4 +104,18 @@ BENCHMARK(renderedFrame)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// The same scene's frame without drawing: what a headless run pays for it.
+void simulatedFrame(benchmark::State& state) {
+    engine::Time::reset();
+    engine::Random::seed(1);
+    engine::Scene scene;
+    buildScene(scene, true, false);
+    for (int i = 0; i < 120; ++i) scene.frame(1.0 / 60.0);
+    for (auto _ : state) scene.frame(1.0 / 60.0);
+    std::size_t particles = 0;
+    for (auto* ps : scene.findObjectsOfType<engine::ParticleSystem>()) particles += ps->particleCount();
+    state.counters["particles"] = static_cast<double>(particles);
+}
+BENCHMARK(simulatedFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
