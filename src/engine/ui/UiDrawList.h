@@ -4,17 +4,15 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/RenderQueue.h"
 #include "engine/ui/UiTexture.h"
 
 namespace engine {
 
-// One corner of a UI triangle. On a screen canvas the position is in window pixels (origin top
-// left, z 0); on a world-space canvas it is a world position for the camera to project.
-struct UiVertex {
-    Vec3 position{0.0f};
-    Vec2 uv{0.0f};
-    Color color{1.0f};
-};
+// One corner of a UI triangle: the render layer's dynamic vertex, so lists go to the GPU as
+// they are. On a screen canvas the position is in window pixels (origin top left, z 0); on a
+// world-space canvas it is a world position for the camera to project.
+using UiVertex = DynamicVertex;
 
 // A run of indexed triangles sharing one texture and one desaturation.
 struct UiBatch {

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -11,7 +12,9 @@ UiSystem::UiSystem(Scene& scene) : m_scene(scene) {}
 UiSystem& UiSystem::of(Scene& scene) {
     EventSystem::of(scene);
     if (UiSystem* ui = scene.service<UiSystem>()) return *ui;
-    return scene.addService<UiSystem>(scene);
+    UiSystem& ui = scene.addService<UiSystem>(scene);
+    UiRenderer::of(scene); // the frame's UI reaches the screen through the renderer's overlays
+    return ui;
 }
 
 void UiSystem::lateUpdate() {

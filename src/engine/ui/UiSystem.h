@@ -11,7 +11,7 @@ class Scene;
 
 // The UI's place in a scene's frame: after every lateUpdate it lays out each canvas, so code
 // reading UI positions in the next frame sees this frame's layout, and it builds the frame's
-// draw lists for the renderer. Adding it also adds the scene's EventSystem.
+// draw lists for the renderer. Adding it also adds the scene's EventSystem and its UiRenderer.
 class UiSystem : public SceneService {
   public:
     explicit UiSystem(Scene& scene);

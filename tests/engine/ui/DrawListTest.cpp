@@ -125,8 +125,8 @@ TEST_F(UiTest, OpacityGroupsMultiplyTheAlphaOfEverythingBelow) {
     canvas->buildDrawList(list);
     ASSERT_EQ(list.vertices.size(), 4u);
     for (const UiVertex& v : list.vertices)
-        EXPECT_NEAR(v.color.a, 0.8f * 0.25f, 1e-6f);
-    EXPECT_EQ(list.vertices[0].color.r, 1.0f);
+        EXPECT_NEAR(v.colour.a, 0.8f * 0.25f, 1e-6f);
+    EXPECT_EQ(list.vertices[0].colour.r, 1.0f);
 
     outer.setAlpha(0.0f);
     canvas->buildDrawList(list);
@@ -185,7 +185,7 @@ TEST_F(UiTest, UiSystemLaysOutEveryFrameAndListsCanvasesInDrawOrder) {
     const std::vector<UiDrawList>& lists = ui.buildDrawLists();
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[0].sortingOrder, 0);
-    EXPECT_EQ(lists[0].vertices.front().color.a, 0.5f);
+    EXPECT_EQ(lists[0].vertices.front().colour.a, 0.5f);
     EXPECT_EQ(lists[1].sortingOrder, 2);
 }
 
@@ -227,8 +227,8 @@ TEST_F(UiTest, OutlinedTextDrawsItsRimUnderTheGlyphs) {
     canvas->buildDrawList(list);
     ASSERT_EQ(list.triangleCount(), 2u * 2u * 9u); // each glyph: eight rim copies, then itself
     for (std::size_t q = 0; q < 16; ++q)
-        EXPECT_EQ(list.vertices[q * 4].color, Color(0.0f, 0.0f, 0.0f, 0.5f));
-    EXPECT_EQ(list.vertices[16 * 4].color, Color(1.0f, 1.0f, 1.0f, 0.5f));
+        EXPECT_EQ(list.vertices[q * 4].colour, Color(0.0f, 0.0f, 0.0f, 0.5f));
+    EXPECT_EQ(list.vertices[16 * 4].colour, Color(1.0f, 1.0f, 1.0f, 0.5f));
     // The first rim copy sits 4 units (2 pixels) right of its glyph.
     EXPECT_NEAR(list.vertices[0].position.x - list.vertices[16 * 4].position.x, 2.0f, 1e-3f);
 }
