@@ -110,10 +110,13 @@ void simulatedFrame(benchmark::State& state) {
     engine::Random::seed(1);
     engine::Scene scene;
     buildScene(scene, true, false);
-    for (int i = 0; i < 120; ++i) scene.frame(1.0 / 60.0);
-    for (auto _ : state) scene.frame(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i)
+        scene.frame(1.0 / 60.0);
+    for (auto _ : state)
+        scene.frame(1.0 / 60.0);
     std::size_t particles = 0;
-    for (auto* ps : scene.findObjectsOfType<engine::ParticleSystem>()) particles += ps->particleCount();
+    for (auto* ps : scene.findObjectsOfType<engine::ParticleSystem>())
+        particles += ps->particleCount();
     state.counters["particles"] = static_cast<double>(particles);
 }
 BENCHMARK(simulatedFrame)->Unit(benchmark::kMillisecond);

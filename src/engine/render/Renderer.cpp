@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -69,8 +70,13 @@ struct Renderer::Impl : OverlayPainter {
     GLuint emptyVao = 0;
     GLuint dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
     GlFramebuffer screen;
-    GlFramebuffer postScene;
-    GlFramebuffer bloomA, bloomB;
+    // Post-effect buffers per picture size, so a target camera and a screen camera with effects
+    // do not reallocate them every frame.
+    struct PostBuffers {
+        GlFramebuffer scene, bloomA, bloomB;
+    };
+    std::map<std::pair<int, int>, PostBuffers> postBuffers;
+    PostBuffers* currentPost = nullptr;
     std::uint64_t frame = 0;
     FrameStats stats;
 
@@ -108,9 +114,11 @@ struct Renderer::Impl : OverlayPainter {
 
     ~Impl() {
         screen.release();
-        postScene.release();
-        bloomA.release();
-        bloomB.release();
+        for (auto& [size, buffers] : postBuffers) {
+            buffers.scene.release();
+            buffers.bloomA.release();
+            buffers.bloomB.release();
+        }
         glDeleteTextures(1, &whiteTexture);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &dynamicVao);
@@ -229,6 +237,8 @@ struct Renderer::Impl : OverlayPainter {
 
         GlFramebuffer* drawTarget = &target;
         if (post) {
+            currentPost = &postBuffers[{w, h}];
+            GlFramebuffer& postScene = currentPost->scene;
             postScene.ensure(w, h, true);
             drawTarget = &postScene;
             if (!camera.clearColour) {
@@ -382,6 +392,9 @@ struct Renderer::Impl : OverlayPainter {
     }
 
     void applyPost(GlFramebuffer& target, float saturation, const BloomEffect* bloom) {
+        GlFramebuffer& postScene = currentPost->scene;
+        GlFramebuffer& bloomA = currentPost->bloomA;
+        GlFramebuffer& bloomB = currentPost->bloomB;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);

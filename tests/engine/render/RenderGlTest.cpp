@@ -162,13 +162,23 @@ TEST_F(RenderGlTest, RenderTargetHoldsTheSecondCamerasPictureAndShowsOnAMaterial
 
     Image frame = draw(gl);
     Image picture = gl.renderer->readTexture(*second.targetTexture);
+    EXPECT_TRUE(near(frame.pixel(2, 2), kSky));
     ASSERT_EQ(picture.width, 32);
     EXPECT_TRUE(near(picture.pixel(16, 16), kGreen)) << show(picture.pixel(16, 16));
     EXPECT_TRUE(near(picture.pixel(0, 0), Vec4(0, 0, 0, 1))) << show(picture.pixel(0, 0));
     EXPECT_TRUE(near(frame.pixel(32, 48), kGreen))
         << "the quad shows the picture: " << show(frame.pixel(32, 48));
-    EXPECT_TRUE(near(frame.pixel(2, 2), kSky));
     EXPECT_EQ(gl.renderer->stats().cameras, 2);
+
+    // Effects work into a target as well as onto the screen, each camera with its own.
+    eye.addComponent<SaturationEffect>().saturation = 0.0f;
+    main.gameObject().addComponent<SaturationEffect>().saturation = 0.5f;
+    frame = draw(gl);
+    Vec4 grey(0.7152f, 0.7152f, 0.7152f, 1.0f);
+    EXPECT_TRUE(near(gl.renderer->readTexture(*second.targetTexture).pixel(16, 16), grey));
+    EXPECT_TRUE(near(frame.pixel(32, 48), grey)) << show(frame.pixel(32, 48));
+    float skyLuma = 0.2126f * kSky.r + 0.7152f * kSky.g + 0.0722f * kSky.b;
+    EXPECT_TRUE(near(frame.pixel(2, 2), glm::mix(Vec4(skyLuma), kSky, 0.5f))) << show(frame.pixel(2, 2));
 }
 
 TEST_F(RenderGlTest, BloomSpreadsBrightLightBeyondTheObject) {
