@@ -48,6 +48,8 @@ void HapticManager::Haptic(ShortHapticTypes i_Haptic) {
 }
 
 void HapticManager::DummyFunction() {
+    // The player's vibration switch covers plain vibrations too.
+    if (!CanPlayHaptics()) return;
     PlayedHaptic played;
     played.IsRegularVibration = true;
     played.Pattern = HapticPattern::RegularVibration();
