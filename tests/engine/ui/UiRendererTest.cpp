@@ -64,6 +64,30 @@ TEST_F(UiTest, UiRendererPaintsEachBatchWithItsOwnVertices) {
     EXPECT_NEAR(painter.calls[3].vertices[0].position.y, 480.0f - 150.0f + 25.0f, 1e-3f);
 }
 
+TEST_F(UiTest, DesaturatedBatchesArePaintedGrey) {
+    UiSystem::of(scene);
+    UiImage& coin = image(canvas->gameObject(), "coin", Vec2(0.0f), Vec2(200.0f));
+    coin.setIcon(Icon::Coin, 32);
+    coin.setColor(Color(1.0f, 0.5f, 0.5f, 1.0f));
+    coin.setDesaturation(1.0f);
+    RecordingPainter painter;
+    scene.service<UiRenderer>()->paintOverlay(painter);
+    ASSERT_EQ(painter.calls.size(), 1u);
+    const auto& call = painter.calls[0];
+    Vec4 c = call.vertices[0].colour;
+    EXPECT_FLOAT_EQ(c.r, c.g);
+    EXPECT_FLOAT_EQ(c.g, c.b);
+    ASSERT_NE(call.texture, nullptr);
+    EXPECT_NE(call.texture, IconLibrary::get(Icon::Coin, 32).get());
+    Vec4 texel = call.texture->image().pixel(16, 2); // the gold rim, now grey
+    EXPECT_NEAR(texel.r, texel.b, 1.0f / 255.0f);
+    EXPECT_EQ(call.texture->image().pixel(0, 0).a, 0.0f);
+
+    RecordingPainter again;
+    scene.service<UiRenderer>()->paintOverlay(again);
+    EXPECT_EQ(again.calls[0].texture, call.texture); // made once
+}
+
 TEST(UiRendererGl, TheCanvasReachesTheRenderedFrame) {
     Time::reset();
     GlTestContext gl(true, 64, 96);
