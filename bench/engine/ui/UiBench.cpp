@@ -11,6 +11,8 @@
 #include "engine/ui/IconLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -84,6 +86,27 @@ void BM_LayoutAndDrawList300Widgets(benchmark::State& state) {
     state.counters["batches"] = double(list.batches.size());
 }
 BENCHMARK(BM_LayoutAndDrawList300Widgets);
+
+// Counts what the renderer would be asked to draw.
+struct CountingPainter : OverlayPainter {
+    std::size_t calls = 0, triangles = 0;
+    void drawTriangles(OverlaySpace, const Texture*, std::span<const DynamicVertex>,
+                       std::span<const std::uint32_t> indices) override {
+        ++calls;
+        triangles += indices.size() / 3;
+    }
+};
+
+void BM_PaintOverlay300Widgets(benchmark::State& state) {
+    Screen300 s;
+    UiSystem::of(s.scene);
+    UiRenderer& renderer = *s.scene.service<UiRenderer>();
+    CountingPainter painter;
+    for (auto _ : state)
+        renderer.paintOverlay(painter);
+    state.counters["drawCalls"] = double(painter.calls) / double(state.iterations());
+}
+BENCHMARK(BM_PaintOverlay300Widgets);
 
 void BM_PointerRaycast300Widgets(benchmark::State& state) {
     Screen300 s;
