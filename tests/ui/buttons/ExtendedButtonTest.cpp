@@ -259,15 +259,37 @@ TEST_F(ExtendedButtonTest, ModulesFollowTheButtonsState) {
     };
     const Part multiply = part("Multiply", eExtendedButtonModuleType::ColorMultiply, true);
     const Part set = part("Set", eExtendedButtonModuleType::ColorSet, false);
+    const Part swap = part("Swap", eExtendedButtonModuleType::SpriteSwap, true);
+    const engine::Sprite authoredSprite; // plain white
+    swap.image->setSprite(authoredSprite);
+    swap.module->m_SpriteState.disabledSprite = engine::Sprite(engine::whiteUiTexture());
 
     b.SetInteractable(false);
     EXPECT_EQ(multiply.image->color(), authored * b.colors().disabled)
         << "the button's colour states, copied";
     EXPECT_EQ(set.image->color(), own.disabled) << "its own colour states";
+    EXPECT_EQ(swap.image->sprite().texture, swap.module->m_SpriteState.disabledSprite.texture);
+    EXPECT_EQ(swap.image->color(), authored) << "a sprite swap leaves the colour alone";
     b.SetInteractable(true);
     EXPECT_EQ(multiply.image->color(), authored);
     EXPECT_EQ(set.image->color(), own.normal);
+    EXPECT_EQ(swap.image->sprite().texture, authoredSprite.texture);
     EXPECT_EQ(multiply.module->m_CurrState, eButtonState::Normal);
+}
+
+TEST_F(ExtendedButtonTest, ACopiedButtonTintsItsOwnParts) {
+    ExtendedButton& original = button("Original");
+    engine::UiImage& icon =
+        scene.createObject("Icon", &original.gameObject()).addComponent<engine::UiImage>();
+    original.m_Images = {&icon};
+    engine::GameObject& copy = scene.instantiate(original.gameObject(), &canvas->gameObject());
+    ExtendedButton& copied = *copy.getComponent<ExtendedButton>();
+    engine::UiImage* copiedIcon = copy.findChild("Icon")->getComponent<engine::UiImage>();
+    ASSERT_EQ(copied.m_Images.size(), 1u);
+    EXPECT_EQ(copied.m_Images[0].get(), copiedIcon);
+    copied.SetInteractable(false);
+    EXPECT_EQ(icon.color(), engine::Color(1.0f)) << "the original's part is untouched";
+    EXPECT_EQ(copiedIcon->color(), copied.colors().disabled);
 }
 
 } // namespace
