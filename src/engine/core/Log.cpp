@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -19,6 +22,23 @@ LogState& state() {
     return s;
 }
 
+// Errors, failed assertions and exceptions carry the call stack that raised them (function
+// names need -rdynamic; otherwise addresses, which addr2line can read).
+std::string stackTrace(LogType type) {
+    if (type == LogType::Log || type == LogType::Warning) return {};
+    void* frames[32];
+    int count = backtrace(frames, 32);
+    char** names = backtrace_symbols(frames, count);
+    if (!names) return {};
+    std::string trace;
+    for (int i = 2; i < count; ++i) { // skip stackTrace() and write()
+        trace += names[i];
+        trace += '\n';
+    }
+    std::free(names);
+    return trace;
+}
+
 void write(LogType type, std::string_view text) {
     LogState& s = state();
     Log::Hook hook;
@@ -33,7 +53,7 @@ void write(LogType type, std::string_view text) {
         hook = s.hook;
     }
     // Called outside the lock so a hook may log again.
-    if (hook) hook(text, "", type);
+    if (hook) hook(text, stackTrace(type), type);
 }
 
 } // namespace
