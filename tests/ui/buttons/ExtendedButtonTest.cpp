@@ -203,8 +203,11 @@ TEST_F(ExtendedButtonTest, AButtonDisabledDuringItsPunchComesBackAtItsRecordedSc
     frames(0.06f);
     go.setActive(true);
     EXPECT_EQ(go.transform().localScale(), Vec3(2.0f));
-    frames(0.3f);
-    EXPECT_EQ(go.transform().localScale(), Vec3(2.0f)) << "the cut-short punch does not come back";
+    for (int frame = 0; frame < 15; ++frame) {
+        scene.frame(0.02);
+        ASSERT_EQ(go.transform().localScale(), Vec3(2.0f))
+            << "the cut-short punch does not carry on, frame " << frame;
+    }
 }
 
 TEST_F(ExtendedButtonTest, TheDisabledLookTintsImagesAndTextsButNotTheMainImage) {
