@@ -67,8 +67,6 @@ class ExtendedButton : public engine::Cloneable<ExtendedButton, engine::Button> 
     void onDrag(const engine::PointerEventData& e) override;
     void onEndDrag(const engine::PointerEventData& e) override;
 
-    static constexpr const char* k_MaterialID_Desaturated = "_Desaturate";
-
     bool m_OneTimeSetup = false;
     eButtonState m_CurrState = eButtonState::Normal;
     bool CanDoScaleAnim = true;

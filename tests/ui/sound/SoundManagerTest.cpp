@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/GameManagerBase.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
@@ -170,6 +171,18 @@ TEST_F(SoundManagerTest, EachEffectsPlayerIsMutedEvenWhenTheOtherIsMissing) {
         manager.PlaySFX(engine::ClipSynth::coin(), 1.0f);
         EXPECT_LT(level(), 1e-4);
     }
+}
+
+TEST_F(SoundManagerTest, AGoneManagerNoLongerHearsTheGameReset) {
+    SoundManager& manager = launch();
+    const std::size_t withManager = QuarrixSDKSlim::GameManagerBase::OnGameReset.size();
+    manager.gameObject().setActive(false);
+    EXPECT_EQ(QuarrixSDKSlim::GameManagerBase::OnGameReset.size(), withManager - 1);
+    manager.gameObject().setActive(true);
+    engine::destroy(manager.gameObject());
+    m_Scene->frame(0.02);
+    EXPECT_EQ(QuarrixSDKSlim::GameManagerBase::OnGameReset.size(), withManager - 1);
+    QuarrixSDKSlim::GameManagerBase::OnGameReset.raise(); // reaches nothing freed
 }
 
 } // namespace
