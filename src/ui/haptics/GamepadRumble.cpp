@@ -16,6 +16,12 @@ bool s_StartedHere = false;
 SDL_GameController* s_Controller = nullptr;
 
 bool ensureSubsystem() {
+    if (s_Subsystem == eSubsystem::Ready && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        // Someone else shut SDL's controllers down; theirs closed ours, so start over.
+        s_Controller = nullptr;
+        s_StartedHere = false;
+        s_Subsystem = eSubsystem::NotTried;
+    }
     if (s_Subsystem == eSubsystem::NotTried) {
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
             s_Subsystem = eSubsystem::Ready;
