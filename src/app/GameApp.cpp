@@ -2,6 +2,7 @@
 
 #include "app/WindowPlatform.h"
 #include "app/demo/RenderDemo.h"
+#include "app/demo/UiDemo.h"
 #include "core/config/LoadConfiguration.h"
 #include "scene/GameScene.h"
 #include "scene/LevelFiles.h"
@@ -46,6 +47,10 @@ std::string registerScenes(const CommandLine& cl) {
     if (cl.demo == "render") {
         engine::SceneManager::registerScene("RenderDemo", [](engine::Scene& s) { buildRenderDemo(s); });
         return "RenderDemo";
+    }
+    if (cl.demo == "ui") {
+        engine::SceneManager::registerScene("UiDemo", [](engine::Scene& s) { buildUiDemo(s); });
+        return "UiDemo";
     }
     std::filesystem::path levels = levelsDir(cl);
     engine::SceneManager::registerScene("Loading", [](engine::Scene& s) { buildLoadingScene(s); });

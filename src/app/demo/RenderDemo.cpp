@@ -5,7 +5,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -66,15 +65,13 @@ protected:
     }
 };
 
-// Reads S, B and A from the engine's input and fires the hover's trigger every few seconds.
+// Fires the hover's trigger every few seconds, so the animator shows without a key press.
 class DemoControls : public engine::Behaviour {
 public:
     engine::Ref<engine::Animator> animator;
 
 protected:
     void update() override {
-        for (const char* key : {"S", "B", "A"})
-            if (engine::Input::getKeyDown(key)) renderDemoKey(scene(), key);
         m_sinceJump += engine::Time::deltaTime();
         if (m_sinceJump >= 3.0f && animator) {
             animator->setTrigger("Action");
