@@ -81,13 +81,17 @@ void ExtendedButton::awake() {
 void ExtendedButton::firstTimeSetup() {
     if (m_OneTimeSetup) return;
     m_OriginalScale = transform().localScale();
+    if (MaterialOverride) {
+        MaterialOverride = MaterialOverride->Copy();
+        if (engine::UiImage* image = m_OriginalImage.get()) MaterialOverride->Use(*image);
+    }
     for (const engine::Ref<ExtendedButtonModuleBehaviour>& module : m_Modules)
         if (module) UpdateModuleData(*module);
     m_OneTimeSetup = true;
 }
 
 void ExtendedButton::UpdateModuleData(ExtendedButtonModuleBehaviour& i_Module) {
-    i_Module.SetData(colors());
+    i_Module.SetData(MaterialOverride, colors());
 }
 
 void ExtendedButton::onEnable() {
@@ -162,8 +166,9 @@ void ExtendedButton::SetGraphicsVisibility(bool i_Value) {
 void ExtendedButton::SetAssetsState(eButtonState i_ButtonState) {
     for (const engine::Ref<ExtendedButtonModuleBehaviour>& module : m_Modules)
         if (module) module->SetState(i_ButtonState);
-    const engine::Color tint =
-        i_ButtonState == eButtonState::Disabled ? colors().disabled : engine::Color(1.0f);
+    const bool disabled = i_ButtonState == eButtonState::Disabled;
+    if (MaterialOverride) MaterialOverride->SetFloat(k_MaterialID_Desaturated, disabled ? 1.0f : 0.0f);
+    const engine::Color tint = disabled ? colors().disabled : engine::Color(1.0f);
     const bool record = m_CurrState == eButtonState::Normal;
     tintAll(m_Images, m_ImagesOriginalColors, record, tint, m_OriginalImage.get());
     tintAll(m_Texts, m_TextsOriginalColors, record, tint, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/config/HapticTypes.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "ui/buttons/ButtonMaterial.h"
 #include "ui/buttons/ExtendedButtonModuleBehaviour.h"
 #include "ui/buttons/ExtendedButtonTypes.h"
 
@@ -67,6 +69,8 @@ class ExtendedButton : public engine::Cloneable<ExtendedButton, engine::Button> 
     void onDrag(const engine::PointerEventData& e) override;
     void onEndDrag(const engine::PointerEventData& e) override;
 
+    static constexpr const char* k_MaterialID_Desaturated = ButtonMaterial::k_Desaturate;
+
     bool m_OneTimeSetup = false;
     eButtonState m_CurrState = eButtonState::Normal;
     bool CanDoScaleAnim = true;
@@ -75,6 +79,9 @@ class ExtendedButton : public engine::Cloneable<ExtendedButton, engine::Button> 
     bool CanDoHaptics = true;
     HapticTypes HapticType = HapticTypes::Selection;
     bool ResetOnDisable = true;
+    // Replaced by the button's own copy at first-time setup; the main image and the modules that
+    // copy it draw with it, greyed while the button is disabled.
+    std::shared_ptr<ButtonMaterial> MaterialOverride;
     engine::Vec3 m_OriginalScale{1.0f};
 
     std::function<void()> onDown;

@@ -10,7 +10,10 @@ void ExtendedButtonModuleBehaviour::remapReferences(const engine::CloneMap& i_Ma
         text = i_Map.map(text);
 }
 
-void ExtendedButtonModuleBehaviour::SetData(const ColorBlock& i_ColorStates) {
+void ExtendedButtonModuleBehaviour::SetData(const std::shared_ptr<ButtonMaterial>& i_Material,
+                                            const ColorBlock& i_ColorStates) {
+    if (engine::UiImage* image = m_Image.get(); image && m_CopyImageMaterialFromParent && i_Material)
+        i_Material->Use(*image);
     if (m_CopyColorStatesFromParent) m_ColorStates = i_ColorStates;
 }
 

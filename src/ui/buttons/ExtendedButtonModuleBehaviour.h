@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTexture.h"
+#include "ui/buttons/ButtonMaterial.h"
 #include "ui/buttons/ExtendedButtonTypes.h"
 
 namespace QuarrixSDKSlim {
@@ -28,8 +30,8 @@ class ExtendedButtonModuleBehaviour
 
     void remapReferences(const engine::CloneMap& i_Map) override;
 
-    // The button hands down its colour states (kept when the module has its own).
-    void SetData(const ColorBlock& i_ColorStates);
+    // The button hands down its material and colour states (each kept when the module has its own).
+    void SetData(const std::shared_ptr<ButtonMaterial>& i_Material, const ColorBlock& i_ColorStates);
     void SetState(eButtonState i_State);
 
     // Own colour states are only worth editing when they are used.
@@ -42,6 +44,7 @@ class ExtendedButtonModuleBehaviour
     bool m_CopyColorStatesFromParent = true;
     ColorBlock m_ColorStates;
     SpriteState m_SpriteState;
+    bool m_CopyImageMaterialFromParent = true;
     engine::Ref<engine::UiImage> m_Image;
     engine::Color m_ImageOriginalColor{1.0f};
     engine::Sprite m_ImageOriginalSprite;

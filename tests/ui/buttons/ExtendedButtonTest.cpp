@@ -5,6 +5,7 @@
 
 #include "ButtonFixture.h"
 #include "engine/ui/Text.h"
+#include "ui/buttons/ButtonMaterial.h"
 #include "ui/buttons/ExtendedButton.h"
 #include "ui/buttons/ExtendedButtonModuleBehaviour.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 using buttontest::Journal;
 using engine::Vec3;
+using QuarrixSDKSlim::ButtonMaterial;
 using QuarrixSDKSlim::eButtonInteractivityChangeReason;
 using QuarrixSDKSlim::eButtonScaleAnim;
 using QuarrixSDKSlim::eButtonScaleSizeType;
@@ -278,6 +280,49 @@ TEST_F(ExtendedButtonTest, ModulesFollowTheButtonsState) {
     EXPECT_EQ(set.image->color(), own.normal);
     EXPECT_EQ(swap.image->sprite().texture, authoredSprite.texture);
     EXPECT_EQ(multiply.module->m_CurrState, eButtonState::Normal);
+}
+
+TEST_F(ExtendedButtonTest, TheMaterialOverrideGreysThisButtonsMainImageAndTheModulesThatCopyIt) {
+    const auto authored = std::make_shared<ButtonMaterial>();
+    struct Made {
+        ExtendedButton* button;
+        engine::UiImage* copying;
+        engine::UiImage* own;
+    };
+    // Authored while inactive, so the first-time setup sees the whole button.
+    const auto make = [&](const char* i_Name) {
+        engine::GameObject& go = buttonObject(i_Name);
+        go.setActive(false);
+        ExtendedButton& b = go.addComponent<ExtendedButton>();
+        b.MaterialOverride = authored;
+        b.m_OriginalImage = go.getComponent<engine::UiImage>();
+        Made made{&b, nullptr, nullptr};
+        for (bool copy : {true, false}) {
+            engine::GameObject& part = scene.createObject(copy ? "Copying" : "Own", &go);
+            engine::UiImage& image = part.addComponent<engine::UiImage>();
+            auto& module = part.addComponent<ExtendedButtonModuleBehaviour>();
+            module.m_Image = &image;
+            module.m_CopyImageMaterialFromParent = copy;
+            b.m_Modules.push_back(&module);
+            (copy ? made.copying : made.own) = &image;
+        }
+        go.setActive(true);
+        return made;
+    };
+    const Made a = make("A");
+    const Made other = make("B");
+
+    a.button->SetInteractable(false);
+    EXPECT_EQ(a.button->m_OriginalImage->desaturation(), 1.0f);
+    EXPECT_EQ(a.copying->desaturation(), 1.0f);
+    EXPECT_EQ(a.own->desaturation(), 0.0f) << "a module with its own material stays in colour";
+    EXPECT_EQ(other.button->m_OriginalImage->desaturation(), 0.0f) << "each button greys its own copy";
+    EXPECT_EQ(authored->GetFloat(ButtonMaterial::k_Desaturate), 0.0f);
+    EXPECT_NE(a.button->MaterialOverride, authored);
+
+    a.button->SetInteractable(true);
+    EXPECT_EQ(a.button->m_OriginalImage->desaturation(), 0.0f);
+    EXPECT_EQ(a.copying->desaturation(), 0.0f);
 }
 
 TEST_F(ExtendedButtonTest, ACopiedButtonTintsItsOwnParts) {
