@@ -1,6 +1,10 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+
+#include <fstream>
+#include <set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -12,6 +16,28 @@ namespace {
 
 SDL_Window* sdl(void* w) {
     return static_cast<SDL_Window*>(w);
+}
+
+// Keeps the GL driver libraries mapped for the rest of the process. SDL unloads them with the video
+// subsystem; a later context (a window after an offscreen run, each GL test) would load Mesa's LLVM
+// back-end again, and leak checkers cannot name allocations made by code that is no longer mapped.
+void keepGraphicsDriverLoaded() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> seen;
+    for (std::string line; std::getline(maps, line);) {
+        auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        std::string path = line.substr(slash);
+        bool driver = path.find("dri") != std::string::npos || path.find("mesa") != std::string::npos ||
+                      path.find("gallium") != std::string::npos || path.find("LLVM") != std::string::npos ||
+                      path.find("libGL") != std::string::npos || path.find("libEGL") != std::string::npos ||
+                      path.find("glapi") != std::string::npos;
+        if (driver && path.find(".so") != std::string::npos && seen.insert(path).second)
+            dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 }
 
 bool fail(std::string* error, const std::string& what) {
@@ -60,6 +86,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         return nullptr;
     }
     SDL_GL_MakeCurrent(sdl(window->m_window), window->m_context);
+    keepGraphicsDriverLoaded();
     if (!options.offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_GL_GetDrawableSize(sdl(window->m_window), &window->m_width, &window->m_height);
     if (options.offscreen) {

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <dlfcn.h>
-
-#include <fstream>
 #include <memory>
-#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,19 +9,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-
-// Keeps every shared library loaded now in memory until exit. The GL driver is unloaded with its
-// context, and LeakSanitizer cannot name (or suppress) allocations of an unloaded library.
-inline void pinLoadedLibraries() {
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> done;
-    for (std::string line; std::getline(maps, line);) {
-        auto slash = line.find('/');
-        if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
-        std::string path = line.substr(slash);
-        if (done.insert(path).second) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
 
 // A GL context and renderer for one test: offscreen, or a real window on the X display (Xvfb in CI).
 struct GlTestContext {
@@ -40,10 +23,9 @@ struct GlTestContext {
         options.vsync = false;
         std::string error;
         window = engine::Window::create(options, &error);
-        if (window) {
-            pinLoadedLibraries();
+        if (window)
             renderer = std::make_unique<engine::Renderer>();
-        } else
+        else
             ADD_FAILURE() << "no GL context (" << (offscreen ? "offscreen" : "window") << "): " << error;
     }
     ~GlTestContext() {

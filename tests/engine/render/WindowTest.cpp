@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "GlTestContext.h"
 #include "engine/core/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -20,7 +19,6 @@ TEST(WindowTest, SdlEventsBecomeWindowEventsAndReachTheApplication) {
     std::string error;
     auto window = Window::create(options, &error);
     ASSERT_NE(window, nullptr) << error;
-    pinLoadedLibraries();
     EXPECT_NE(window->videoDriver(), "offscreen");
     EXPECT_EQ(Screen::width(), 120);
     EXPECT_EQ(Screen::height(), 200);
