@@ -61,10 +61,12 @@ Transform* Animator::target(const std::string& path) const {
     return path.empty() ? &transform() : transform().find(path);
 }
 
-Material* Animator::colourTarget(const std::string& path) {
+std::shared_ptr<Material> Animator::colourTarget(const std::string& path) {
     Transform* t = target(path);
     MeshRenderer* r = t ? t->gameObject().getComponent<MeshRenderer>() : nullptr;
-    return r ? &r->instanceMaterial() : nullptr;
+    if (!r) return nullptr;
+    r->instanceMaterial();
+    return r->sharedMaterial();
 }
 
 void Animator::awake() {
@@ -79,13 +81,13 @@ void Animator::recordStartPose() {
             if (!t) continue;
             bool colour = track.property == AnimatedProperty::MaterialColour;
             auto known = std::find_if(m_startPose.begin(), m_startPose.end(), [&](const Saved& saved) {
-                return saved.transform == t && (saved.material != nullptr) == colour;
+                return saved.object == &t->gameObject() && (saved.material != nullptr) == colour;
             });
             if (known != m_startPose.end()) continue;
-            Material* m = colour ? colourTarget(track.path) : nullptr;
+            std::shared_ptr<Material> m = colour ? colourTarget(track.path) : nullptr;
             if (colour && !m) continue;
-            m_startPose.push_back({t, m, t->localPosition(), t->localEulerAngles(), t->localScale(),
-                                   m ? m->colour : Vec4(1.0f)});
+            m_startPose.push_back({Ref<GameObject>(t->gameObject()), m, t->localPosition(),
+                                   t->localEulerAngles(), t->localScale(), m ? m->colour : Vec4(1.0f)});
         }
 }
 
@@ -94,10 +96,10 @@ void Animator::rewind() {
     for (const Saved& s : m_startPose) {
         if (s.material) {
             s.material->colour = s.colour;
-        } else {
-            s.transform->setLocalPosition(s.position);
-            s.transform->setLocalEulerAngles(s.euler);
-            s.transform->setLocalScale(s.scale);
+        } else if (GameObject* object = s.object.get()) {
+            object->transform().setLocalPosition(s.position);
+            object->transform().setLocalEulerAngles(s.euler);
+            object->transform().setLocalScale(s.scale);
         }
     }
     m_triggers.clear();
@@ -169,7 +171,7 @@ void Animator::apply() {
             target->setLocalScale(Vec3(v));
             break;
         case AnimatedProperty::MaterialColour:
-            if (Material* m = colourTarget(track.path)) m->colour = v;
+            if (auto m = colourTarget(track.path)) m->colour = v;
             break;
         }
     }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
+class GameObject;
 class Transform;
 class Material;
 
@@ -56,6 +59,11 @@ struct AnimatorTransition {
 // rewind() returns to it.
 class Animator : public Cloneable<Animator, Behaviour> {
 public:
+    Animator() = default;
+    // A copy animates its own objects: it records its start pose afresh.
+    Animator(const Animator& other)
+        : Cloneable(other), m_states(other.m_states), m_transitions(other.m_transitions) {}
+
     void addState(AnimatorState state);
     void addTransition(AnimatorTransition transition);
 
@@ -80,9 +88,10 @@ protected:
     void update() override;
 
 private:
+    // The start pose of one animated object (or of its material's colour when material is set).
     struct Saved {
-        Transform* transform;
-        Material* material;
+        Ref<GameObject> object;
+        std::shared_ptr<Material> material;
         Vec3 position, euler, scale;
         Vec4 colour;
     };
@@ -92,7 +101,7 @@ private:
     void apply();
     void recordStartPose();
     Transform* target(const std::string& path) const;
-    Material* colourTarget(const std::string& path);
+    std::shared_ptr<Material> colourTarget(const std::string& path);
 
     std::vector<AnimatorState> m_states;
     std::vector<AnimatorTransition> m_transitions;

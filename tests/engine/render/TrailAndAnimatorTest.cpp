@@ -119,6 +119,31 @@ TEST_F(AnimatorTest, TriggerPlaysTheClipOnceAndRewindRestoresTheStart) {
     EXPECT_NEAR(rockPosition().y, 0.0f, 1e-4f) << "and can fire again";
 }
 
+TEST_F(AnimatorTest, AnInstantiatedCopyAnimatesAndRewindsOnlyItsOwnObjects) {
+    animator->setTrigger("Action");
+    seconds(0.5); // the original is half way down
+    GameObject& copy = scene.instantiate(animator->gameObject());
+    Animator* copyAnimator = copy.getComponent<Animator>();
+    Transform* copyRock = copy.transform().find("Rock");
+    ASSERT_NE(copyRock, nullptr);
+    float copyStart = copyRock->localPosition().y; // the pose it woke with
+    EXPECT_EQ(copyAnimator->currentState(), "Idle");
+    copyAnimator->setTrigger("Action");
+    seconds(1.5);
+    EXPECT_NEAR(copyRock->localPosition().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(rockPosition().y, 0.0f, 1e-4f) << "the original finished its own fall";
+    animator->rewind();
+    EXPECT_EQ(rockPosition(), Vec3(0, 10, 0));
+    EXPECT_NEAR(copyRock->localPosition().y, 0.0f, 1e-4f) << "rewinding the original leaves the copy";
+    copyAnimator->rewind();
+    EXPECT_NEAR(copyRock->localPosition().y, copyStart, 1e-4f);
+    EXPECT_EQ(rockPosition(), Vec3(0, 10, 0));
+    destroy(copyRock->gameObject());
+    seconds(0.1);
+    copyAnimator->rewind(); // its rock is gone: nothing left to restore
+    EXPECT_EQ(copy.transform().find("Rock"), nullptr);
+}
+
 TEST_F(AnimatorTest, RewindDropsAPendingTrigger) {
     animator->setTrigger("Unused");
     animator->setTrigger("Action");
