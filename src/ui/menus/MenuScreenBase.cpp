@@ -128,6 +128,7 @@ void MenuScreenBase::OnScreenCloseEnd() {
 }
 
 void MenuScreenBase::fade(float i_End, float i_Duration, void (MenuScreenBase::*i_OnEnd)()) {
+    m_Fade.kill();
     engine::Ref<engine::CanvasGroup> group = m_CanvasGroup;
     if (!group) {
         (this->*i_OnEnd)();
@@ -135,13 +136,13 @@ void MenuScreenBase::fade(float i_End, float i_Duration, void (MenuScreenBase::*
     }
     // Targeted at the screen, so a destroyed screen's fade dies with it and never calls back.
     // A zero-length fade completes on the next tween tick through the same completion step.
-    engine::tween::to([group] { return group ? group->alpha() : 0.0f; },
-                      [group](const float& a) {
-                          if (group) group->setAlpha(a);
-                      },
-                      i_End, i_Duration)
-        .setTarget(*this)
-        .onComplete([this, i_OnEnd] { (this->*i_OnEnd)(); });
+    m_Fade = engine::tween::to([group] { return group ? group->alpha() : 0.0f; },
+                               [group](const float& a) {
+                                   if (group) group->setAlpha(a);
+                               },
+                               i_End, i_Duration)
+                 .setTarget(*this)
+                 .onComplete([this, i_OnEnd] { (this->*i_OnEnd)(); });
 }
 
 void MenuScreenBase::ResetButtonsState() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Button;
@@ -87,8 +88,11 @@ class MenuScreenBase : public engine::Behaviour {
     bool m_AnimateOnClose = false;
 
   private:
-    // Tweens the panel's opacity to i_End, then runs i_OnEnd (at once without a panel).
+    // Tweens the panel's opacity to i_End, then runs i_OnEnd (at once without a panel). A new
+    // fade stops the one still running, so an opening and a closing never finish out of order.
     void fade(float i_End, float i_Duration, void (MenuScreenBase::*i_OnEnd)());
+
+    engine::Tween m_Fade;
 };
 
 } // namespace QuarrixSDKSlim::MenuManagerV1

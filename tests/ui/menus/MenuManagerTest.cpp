@@ -152,6 +152,35 @@ TEST_F(MenuManagerTest, OpeningAnOpenScreenFadesItInAgainAndListsItTwiceSoOneClo
     EXPECT_TRUE(m_Manager->IsScreenOpened("Screen_Alpha"));
 }
 
+// A later request replaces a fade still running, so the screen ends as the last request says.
+// A closing cut short never completed, so the reopened screen is listed a second time, as after
+// any second opening without a close in between.
+TEST_F(MenuManagerTest, AnOpeningAndAClosingThatOverlapEndAsTheLaterOne) {
+    struct Case {
+        const char* name;
+        bool openFirst;
+        bool openAtEnd;
+        std::size_t listed;
+    };
+    for (const Case& c : {Case{"close during the opening fade", true, false, 0},
+                          Case{"open during the closing fade", false, true, 2}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.openFirst) {
+            m_Manager->OpenMenuScreen("Screen_Alpha", false);
+            step(k_Frame);
+        }
+        c.openFirst ? m_Manager->OpenMenuScreen("Screen_Alpha") : m_Manager->CloseMenuScreen("Screen_Alpha");
+        step(k_Frame * 3);
+        c.openFirst ? m_Manager->CloseMenuScreen("Screen_Alpha") : m_Manager->OpenMenuScreen("Screen_Alpha");
+        step(k_FadeIn + k_Frame);
+        EXPECT_EQ(active(*m_Alpha), c.openAtEnd);
+        EXPECT_EQ(m_Manager->IsScreenOpened("Screen_Alpha"), c.openAtEnd);
+        EXPECT_FLOAT_EQ(alpha(*m_Alpha), c.openAtEnd ? 1.0f : 0.0f);
+        EXPECT_EQ(m_Manager->OpenedScreens.size(), c.listed);
+        glidepath::GameManager::OnGameReset.raise();
+    }
+}
+
 TEST_F(MenuManagerTest, WithoutAnimationAScreenIsOpaqueAndListedAfterTheNextTweenTick) {
     m_Manager->OpenMenuScreen("Screen_Beta", false);
     EXPECT_FALSE(m_Manager->IsScreenOpened("Screen_Beta"));
