@@ -106,7 +106,7 @@ void buildTapToStart(engine::Scene& i_Scene, engine::GameObject& i_Group) {
     prefab::roundedImage(hint, pillSize, 75.0f, palette::Accent);
     textNode(i_Scene, "Label", hint, k_Centre, Vec2(0.0f, -4.0f), pillSize, "TAP TO START", 66.0f,
              palette::White, true);
-    iconNode(i_Scene, "Hand", area, k_Bottom, Vec2(70.0f, 330.0f), 230.0f, engine::Icon::HandPointer,
+    iconNode(i_Scene, "Hand", area, k_Bottom, Vec2(80.0f, 300.0f), 230.0f, engine::Icon::HandPointer,
              palette::White);
     // The press feedback moves the hint, not the whole screen.
     tap.m_ScalerObject = &hint;
@@ -144,9 +144,9 @@ void buildToggleRow(engine::Scene& i_Scene, engine::GameObject& i_Panel, const s
     prefab::place(row, k_Top, Vec2(0.0f, i_Y), rowSize);
     prefab::roundedImage(row, rowSize, 44.0f, palette::Card);
     prefab::button(row);
-    iconNode(i_Scene, "Icon", row, k_Left, Vec2(100.0f, 0.0f), 104.0f, i_Icon, palette::Ink);
+    iconNode(i_Scene, "Icon", row, k_Left, Vec2(56.0f, 0.0f), 104.0f, i_Icon, palette::Ink);
     engine::GameObject& title = prefab::node(i_Scene, "Title", &row);
-    prefab::place(title, k_Left, Vec2(180.0f, 0.0f), Vec2(360.0f, 100.0f));
+    prefab::place(title, k_Left, Vec2(196.0f, 0.0f), Vec2(340.0f, 100.0f));
     prefab::label(title, i_Title, 58.0f, palette::Ink, true, engine::TextAnchor::MiddleLeft);
 
     engine::GameObject& pill = prefab::node(i_Scene, "Switch", &row);
@@ -187,7 +187,7 @@ Screen_Settings& buildSettingsScreen(engine::Scene& i_Scene, engine::GameObject&
     prefab::fill(dim);
     prefab::flatImage(dim, palette::Dim, true);
 
-    constexpr Vec2 panelSize{900.0f, 1000.0f};
+    constexpr Vec2 panelSize{900.0f, 950.0f};
     engine::GameObject& panel = prefab::shadowedPanel(i_Scene, "Panel", *group, panelSize, 64.0f);
     textNode(i_Scene, "Header", panel, k_Top, Vec2(0.0f, -70.0f), Vec2(700.0f, 130.0f), "SETTINGS", 88.0f,
              palette::Ink, true);
@@ -212,7 +212,7 @@ Screen_GDPR& buildGDPRScreen(engine::Scene& i_Scene, engine::GameObject& i_Root)
     prefab::flatImage(dim, palette::Dim, true);
 
     const QuarrixSDKSlim::GDPRData::TextData authored;
-    constexpr Vec2 panelSize{920.0f, 1120.0f};
+    constexpr Vec2 panelSize{920.0f, 1180.0f};
     engine::GameObject& panel = prefab::shadowedPanel(i_Scene, "Panel", *group, panelSize, 64.0f);
     iconNode(i_Scene, "Badge", panel, k_Top, Vec2(0.0f, -70.0f), 150.0f, engine::Icon::Lock, palette::Link);
     engine::GameObject& title = textNode(i_Scene, "Title", panel, k_Top, Vec2(0.0f, -250.0f),
@@ -237,7 +237,7 @@ Screen_GDPR& buildGDPRScreen(engine::Scene& i_Scene, engine::GameObject& i_Root)
 
     constexpr Vec2 acceptSize{620.0f, 160.0f};
     engine::GameObject& accept = prefab::node(i_Scene, "AcceptButton", &panel);
-    prefab::place(accept, k_Bottom, Vec2(0.0f, 90.0f), acceptSize);
+    prefab::place(accept, k_Bottom, Vec2(0.0f, 70.0f), acceptSize);
     prefab::roundedImage(accept, acceptSize, 80.0f, palette::Go);
     prefab::button(accept);
     textNode(i_Scene, "Accept", accept, k_Centre, Vec2(0.0f, -4.0f), acceptSize, authored.AcceptButtonText,

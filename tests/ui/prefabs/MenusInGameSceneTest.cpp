@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/GameManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "scene/GameScene.h"
+#include "storage/StorageManager.h"
+#include "ui/menus/MenuManager.h"
+#include "ui/prefabs/MenuPrefabs.h"
+#include "ui/screens/Screen_Welcome.h"
+
+namespace {
+
+using glidepath::GameManager;
+using QuarrixSDKSlim::eGameState;
+
+constexpr double k_Frame = 1.0 / 60.0;
+
+// The game scene with the menus added as the game adds them, in the default 540x960 window.
+class MenusInGameSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Time::reset();
+        engine::TweenManager::reset();
+        engine::Input::reset();
+        engine::PlayerPrefs::openInMemory();
+        engine::Screen::setSize(540, 960);
+        engine::SceneManager::registerScene("Game", [](engine::Scene& s) {
+            glidepath::buildGameScene(s, std::filesystem::path(GLIDEPATH_ASSETS_DIR) / "levels");
+            glidepath::RegisterMenuExecutionOrder();
+            glidepath::buildMenus(s, s.find("Managers"));
+        });
+        engine::SceneManager::loadScene("Game");
+        step(0.5); // the welcome screen fades in over the first frames
+    }
+    void TearDown() override {
+        engine::SceneManager::shutdown();
+        engine::TweenManager::reset();
+        engine::Log::setEnabled(true);
+    }
+
+    engine::Scene& scene() { return *engine::SceneManager::activeScene(); }
+    void step(double i_Seconds) {
+        for (double t = 0; t < i_Seconds - 1e-9; t += k_Frame)
+            scene().frame(k_Frame);
+    }
+    void tapAt(engine::Vec2 i_Window) {
+        engine::Input::pointerDown(i_Window);
+        engine::Input::pointerUp(i_Window);
+        step(k_Frame);
+    }
+    engine::GameObject& welcome() {
+        return glidepath::MenuManager::Instance().GetMenuScreen<glidepath::Screen_Welcome>()->gameObject();
+    }
+    // The window pixel at the middle of the "TAP TO START" hint.
+    engine::Vec2 hint() {
+        return engine::RectTransform::of(*welcome().findDeep("Hint")).windowRect().center();
+    }
+    eGameState state() { return GameManager::Instance().GameState; }
+};
+
+TEST_F(MenusInGameSceneTest, TheGameLoopFindsTheMenusAndTheWelcomeScreenIsOpenWhileIdle) {
+    EXPECT_EQ(state(), eGameState::Idle);
+    EXPECT_TRUE(glidepath::MenuManager::Instance().IsScreenOpened("Screen_Welcome"));
+    EXPECT_EQ(scene().findObjectOfType<QuarrixSDKSlim::IMenuManager>(), &glidepath::MenuManager::Instance());
+    // The hint sits in the lower half of the portrait window, centred.
+    engine::Vec2 at = hint();
+    EXPECT_NEAR(at.x, 270.0f, 1.0f);
+    EXPECT_GT(at.y, 600.0f);
+    EXPECT_LT(at.y, 960.0f);
+}
+
+TEST_F(MenusInGameSceneTest, ATapOnTheWelcomeScreenStartsTheLevelAndClosesTheScreen) {
+    tapAt(hint());
+    EXPECT_EQ(state(), eGameState::Playing);
+    step(0.3);
+    EXPECT_FALSE(glidepath::MenuManager::Instance().IsScreenOpened("Screen_Welcome"));
+    EXPECT_FALSE(welcome().activeSelf());
+
+    // With the screen gone the pointer reaches no menu.
+    EXPECT_EQ(engine::EventSystem::of(scene()).raycast(hint()), nullptr);
+}
+
+TEST_F(MenusInGameSceneTest, AfterAGameResetTheWelcomeScreenIsBackAndStartsTheNextLevel) {
+    tapAt(engine::Vec2(270.0f, 480.0f)); // anywhere on the screen counts
+    ASSERT_EQ(state(), eGameState::Playing);
+    step(0.3);
+    GameManager::Instance().ResetGame();
+    EXPECT_EQ(state(), eGameState::Idle);
+    EXPECT_TRUE(welcome().activeSelf());
+    EXPECT_FLOAT_EQ(welcome().findDeep("Canvas Group")->getComponent<engine::CanvasGroup>()->alpha(), 1.0f);
+
+    step(k_Frame);
+    tapAt(hint());
+    EXPECT_EQ(state(), eGameState::Playing);
+}
+
+TEST_F(MenusInGameSceneTest, TheCornerSwitchTakesItsTapWithoutStartingTheLevel) {
+    engine::GameObject& vibration = *welcome().findDeep("VibrationButton");
+    tapAt(engine::RectTransform::of(vibration).windowRect().center());
+    EXPECT_EQ(state(), eGameState::Idle);
+    EXPECT_FALSE(glidepath::StorageManager::Instance().IsVibrationOn());
+}
+
+} // namespace
