@@ -77,6 +77,22 @@ Mesh& Mesh::operator=(const Mesh& o) {
     return *this;
 }
 
+const Mesh::Bounds& Mesh::bounds() const {
+    if (m_boundsVersion == m_version) return m_bounds;
+    m_boundsVersion = m_version;
+    m_bounds = Bounds{};
+    if (positions.empty()) return m_bounds;
+    Vec3 lo(positions[0]), hi(positions[0]);
+    for (const Vec3& p : positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    m_bounds.centre = (lo + hi) * 0.5f;
+    for (const Vec3& p : positions)
+        m_bounds.radius = std::max(m_bounds.radius, glm::length(p - m_bounds.centre));
+    return m_bounds;
+}
+
 void Mesh::orientTrianglesToNormals() {
     if (normals.size() != positions.size()) return;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {

@@ -30,6 +30,13 @@ public:
     std::uint64_t id() const { return m_id; }
     std::uint64_t version() const { return m_version; }
 
+    // A sphere around every vertex (centre of the box around them), recomputed after markChanged().
+    struct Bounds {
+        Vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    const Bounds& bounds() const;
+
     // Flips every triangle whose winding disagrees with its vertex normals.
     void orientTrianglesToNormals();
     void setColour(const Vec4& colour) { colours.assign(positions.size(), colour), markChanged(); }
@@ -58,6 +65,8 @@ public:
 private:
     std::uint64_t m_id;
     std::uint64_t m_version = 1;
+    mutable Bounds m_bounds;
+    mutable std::uint64_t m_boundsVersion = 0;
 };
 
 } // namespace engine

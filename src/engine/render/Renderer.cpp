@@ -49,6 +49,28 @@ Image readFramebuffer(GLuint fbo, int width, int height) {
     return image;
 }
 
+// The six planes of a camera's view volume, to skip meshes wholly outside it.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        for (int i = 0; i < 3; ++i) {
+            planes[i * 2] = row(3) + row(i);
+            planes[i * 2 + 1] = row(3) - row(i);
+        }
+    }
+    bool sees(const RenderQueue::MeshItem& item) const {
+        const Mesh::Bounds& b = item.mesh->bounds();
+        Vec3 centre(item.model * Vec4(b.centre, 1.0f));
+        float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                glm::length(Vec3(item.model[2]))});
+        float radius = b.radius * scale;
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius * glm::length(Vec3(p))) return false;
+        return true;
+    }
+};
+
 } // namespace
 
 const FrameStats& FrameStats::last() {
@@ -265,8 +287,10 @@ struct Renderer::Impl : OverlayPainter {
 
         // Opaque meshes grouped by texture then material, so state changes only between groups.
         std::vector<const RenderQueue::MeshItem*> opaque, transparentMeshes;
+        Frustum frustum(viewProjection);
         for (const auto& item : queue.meshes())
-            (item.material->transparent ? transparentMeshes : opaque).push_back(&item);
+            if (frustum.sees(item))
+                (item.material->transparent ? transparentMeshes : opaque).push_back(&item);
         std::sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) {
             auto key = [](const RenderQueue::MeshItem* i) {
                 return std::make_tuple(i->material->texture ? i->material->texture->id() : 0,

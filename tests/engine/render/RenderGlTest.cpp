@@ -235,6 +235,14 @@ TEST_F(RenderGlTest, OpaqueDrawsAreGroupedByMaterialAndCounted) {
     EXPECT_EQ(stats.triangles, 120);
     EXPECT_EQ(stats.materialSwitches, 1) << "sorted, the two materials switch once";
     EXPECT_EQ(FrameStats::last().drawCalls, 10);
+
+    // Out of the view (behind, far beside, beyond the far plane) costs nothing; a box reaching in is drawn.
+    addBox(Vec3(0, 0, -10), a);
+    addBox(Vec3(40, 0, 20), a);
+    addBox(Vec3(0, 0, 1200), a);
+    addBox(Vec3(8.0f, 0, 20), a, 2.0f); // its centre is just outside, its side inside
+    draw(gl);
+    EXPECT_EQ(gl.renderer->stats().drawCalls, 11);
 }
 
 TEST_F(RenderGlTest, TrailsLinesAndLabelsReachThePicture) {
