@@ -147,7 +147,11 @@ void buildToggleRow(engine::Scene& i_Scene, engine::GameObject& i_Panel, const s
     iconNode(i_Scene, "Icon", row, k_Left, Vec2(56.0f, 0.0f), 104.0f, i_Icon, palette::Ink);
     engine::GameObject& title = prefab::node(i_Scene, "Title", &row);
     prefab::place(title, k_Left, Vec2(196.0f, 0.0f), Vec2(340.0f, 100.0f));
-    prefab::label(title, i_Title, 58.0f, palette::Ink, true, engine::TextAnchor::MiddleLeft);
+    engine::Text& text =
+        prefab::label(title, i_Title, 50.0f, palette::Ink, true, engine::TextAnchor::MiddleLeft);
+    // One line; a longer title shrinks rather than wraps.
+    text.setWrap(false);
+    text.setBestFit(true, 36.0f);
 
     engine::GameObject& pill = prefab::node(i_Scene, "Switch", &row);
     prefab::place(pill, k_Right, Vec2(-40.0f, 0.0f), pillSize);
