@@ -103,6 +103,15 @@ TEST_F(MenuManagerTest, TheRootRegistersEveryScreenByClassNameAndTheFirstNameWin
     EXPECT_EQ(m_Manager->GetMenuScreen<Screen_Alpha>(), m_Alpha);
     EXPECT_EQ(m_Manager->MenuScreensRefs->RegistrationOrder().size(), 2u);
 
+    // Authoring aids: the screens on the root's children, and hiding them all.
+    MenuScreensRefs& root = *m_Manager->MenuScreensRefs;
+    root.reloadScreensList();
+    ASSERT_EQ(root.ScreensList.size(), 2u);
+    EXPECT_EQ(root.ScreensList[1].get(), m_Beta);
+    m_Manager->OpenMenuScreen("Screen_Beta", false);
+    root.HideAllScreens();
+    EXPECT_FALSE(active(*m_Beta));
+
     // The game loop finds the manager through its seam.
     EXPECT_EQ(m_Scene.findObjectOfType<QuarrixSDKSlim::IMenuManager>(), m_Manager);
 }
