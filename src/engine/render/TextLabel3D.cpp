@@ -22,10 +22,11 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// One material per font atlas, shared by every label using it.
+// One material per font atlas, shared by every label using it; keyed by the atlas's unique id, so a
+// font freed and another made at the same address cannot pick up the old one's glyphs.
 const Material& atlasMaterial(const Font& font) {
-    static std::unordered_map<const Font*, std::shared_ptr<Material>> materials;
-    auto& m = materials[&font];
+    static std::unordered_map<std::uint64_t, std::shared_ptr<Material>> materials;
+    auto& m = materials[font.atlas()->id()];
     if (!m) {
         m = std::make_shared<Material>();
         m->name = "Text";
