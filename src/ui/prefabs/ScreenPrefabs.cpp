@@ -14,6 +14,7 @@
 #include "ui/screens/Screen_Settings.h"
 #include "ui/screens/Screen_Welcome.h"
 #include "ui/screens/SettingsButton.h"
+#include "ui/screens/TapHintAnimation.h"
 #include "ui/screens/ToggleButton2.h"
 #include "ui/screens/VibrationButton.h"
 
@@ -107,7 +108,8 @@ void buildTapToStart(engine::Scene& i_Scene, engine::GameObject& i_Group) {
     textNode(i_Scene, "Label", hint, k_Centre, Vec2(0.0f, -4.0f), pillSize, "TAP TO START", 66.0f,
              palette::White, true);
     iconNode(i_Scene, "Hand", area, k_Bottom, Vec2(80.0f, 300.0f), 230.0f, engine::Icon::HandPointer,
-             palette::White);
+             palette::White)
+        .addComponent<TapHintAnimation>();
     // The press feedback moves the hint, not the whole screen.
     tap.m_ScalerObject = &hint;
 }

@@ -20,6 +20,7 @@
 #include "ui/menus/MenuManager.h"
 #include "ui/prefabs/MenuPrefabs.h"
 #include "ui/screens/Screen_Welcome.h"
+#include "ui/screens/TapHintAnimation.h"
 
 namespace {
 
@@ -105,6 +106,19 @@ TEST_F(MenusInGameSceneTest, AfterAGameResetTheWelcomeScreenIsBackAndStartsTheNe
     step(k_Frame);
     tapAt(hint());
     EXPECT_EQ(state(), eGameState::Playing);
+}
+
+TEST_F(MenusInGameSceneTest, TheHandKeepsBobbingThroughAResetThatStopsEveryTween) {
+    engine::GameObject& hand = *welcome().findDeep("Hand");
+    auto y = [&] { return engine::RectTransform::of(hand).anchoredPosition().y; };
+    const float rest = 300.0f;
+    ASSERT_TRUE(hand.getComponent<glidepath::TapHintAnimation>()->IsBobbing());
+    GameManager::Instance().ResetGame(); // while the welcome screen stays up
+    EXPECT_TRUE(hand.getComponent<glidepath::TapHintAnimation>()->IsBobbing());
+    EXPECT_FLOAT_EQ(y(), rest);
+    step(0.2);
+    EXPECT_GT(y(), rest);
+    EXPECT_LE(y(), rest + 36.0f);
 }
 
 TEST_F(MenusInGameSceneTest, TheCornerSwitchTakesItsTapWithoutStartingTheLevel) {
