@@ -76,6 +76,9 @@ TEST_F(MenusInGameSceneTest, TheGameLoopFindsTheMenusAndTheWelcomeScreenIsOpenWh
     EXPECT_EQ(state(), eGameState::Idle);
     EXPECT_TRUE(glidepath::MenuManager::Instance().IsScreenOpened("Screen_Welcome"));
     EXPECT_EQ(scene().findObjectOfType<QuarrixSDKSlim::IMenuManager>(), &glidepath::MenuManager::Instance());
+    // Showing the menus stores nothing: the settings are written only when the player changes them.
+    for (const char* key : {"IsMusicMuted", "IsSFXMuted", "IsVibrationOn", "IsGDPRConsentGiven"})
+        EXPECT_FALSE(engine::PlayerPrefs::hasKey(key)) << key;
     // The hint sits in the lower half of the portrait window, centred.
     engine::Vec2 at = hint();
     EXPECT_NEAR(at.x, 270.0f, 1.0f);
