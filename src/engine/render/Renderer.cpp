@@ -29,6 +29,7 @@ namespace engine {
 namespace {
 
 FrameStats g_lastStats;
+constexpr std::size_t kInstanceFloats = 16 + 9; // model matrix, normal matrix
 constexpr std::uint64_t kMaxIdleFrames = 600;
 
 std::string join(const char* a, const char* b, const char* c) {
@@ -91,6 +92,8 @@ struct Renderer::Impl : OverlayPainter {
     GLuint whiteTexture = 0;
     GLuint emptyVao = 0;
     GLuint dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
+    GLuint instanceVbo = 0;
+    std::vector<float> instanceData;
     GlFramebuffer screen;
     // Post-effect buffers per picture size, so a target camera and a screen camera with effects
     // do not reallocate them every frame.
@@ -118,6 +121,7 @@ struct Renderer::Impl : OverlayPainter {
         glGenVertexArrays(1, &dynamicVao);
         glGenBuffers(1, &dynamicVbo);
         glGenBuffers(1, &dynamicIbo);
+        glGenBuffers(1, &instanceVbo);
         glBindVertexArray(dynamicVao);
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
@@ -146,6 +150,7 @@ struct Renderer::Impl : OverlayPainter {
         glDeleteVertexArrays(1, &dynamicVao);
         glDeleteBuffers(1, &dynamicVbo);
         glDeleteBuffers(1, &dynamicIbo);
+        glDeleteBuffers(1, &instanceVbo);
     }
 
     GLuint textureOf(const Material& m) {
@@ -206,15 +211,44 @@ struct Renderer::Impl : OverlayPainter {
         boundMaterial = nullptr;
     }
 
-    void drawMesh(const RenderQueue::MeshItem& item) {
-        bindMaterial(meshProgram, *item.material);
-        const GlCache::MeshEntry& e = cache.mesh(*item.mesh, frame);
-        meshProgram.set("uModel", item.model);
-        meshProgram.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+    std::uint32_t addInstance(const Mat4& model) {
+        auto index = static_cast<std::uint32_t>(instanceData.size() / kInstanceFloats);
+        const float* m = &model[0][0];
+        instanceData.insert(instanceData.end(), m, m + 16);
+        glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+        const float* n = &normal[0][0];
+        instanceData.insert(instanceData.end(), n, n + 9);
+        return index;
+    }
+
+    void uploadInstances() {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                     instanceData.data(), GL_STREAM_DRAW);
+    }
+
+    // Draws count instances of a mesh, their matrices from instance first on.
+    void drawMeshes(const Mesh& mesh, const Material& material, std::uint32_t first, std::uint32_t count) {
+        bindMaterial(meshProgram, material);
+        const GlCache::MeshEntry& e = cache.mesh(mesh, frame);
         glBindVertexArray(e.vao);
-        glDrawElements(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const GLsizei stride = kInstanceFloats * sizeof(float);
+        std::size_t base = static_cast<std::size_t>(first) * stride;
+        auto attribute = [&](GLuint index, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offset));
+            glVertexAttribDivisor(index, 1);
+        };
+        for (GLuint i = 0; i < 4; ++i)
+            attribute(4 + i, 4, i * 4 * sizeof(float));
+        for (GLuint i = 0; i < 3; ++i)
+            attribute(8 + i, 3, (16 + i * 3) * sizeof(float));
+        glDrawElementsInstanced(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
         ++stats.drawCalls;
-        stats.triangles += e.indexCount / 3;
+        stats.triangles += static_cast<long long>(e.indexCount / 3) * count;
     }
 
     void beginDynamic(const RenderQueue& queue, const RenderSettings& settings) {
@@ -303,23 +337,42 @@ struct Renderer::Impl : OverlayPainter {
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        beginMeshes(settings, light);
+        // Every visible mesh's matrices in one buffer: opaque ones in drawing order, so a run of the
+        // same mesh and material is one instanced draw, then the transparent ones.
+        instanceData.clear();
         for (const auto* item : opaque)
-            drawMesh(*item);
+            addInstance(item->model);
+        std::vector<std::uint32_t> transparentInstance;
+        for (const auto* item : transparentMeshes)
+            transparentInstance.push_back(addInstance(item->model));
+        uploadInstances();
+
+        beginMeshes(settings, light);
+        for (std::size_t i = 0; i < opaque.size();) {
+            std::size_t end = i + 1;
+            while (end < opaque.size() && opaque[end]->mesh == opaque[i]->mesh &&
+                   opaque[end]->material == opaque[i]->material)
+                ++end;
+            drawMeshes(*opaque[i]->mesh, *opaque[i]->material, static_cast<std::uint32_t>(i),
+                       static_cast<std::uint32_t>(end - i));
+            i = end;
+        }
 
         // Transparent things, meshes and dynamic geometry alike, from the farthest.
         struct Blended {
             float distance;
             const RenderQueue::MeshItem* mesh;
             const RenderQueue::DynamicItem* dynamic;
+            std::uint32_t instance;
         };
         std::vector<Blended> blended;
         std::vector<const RenderQueue::DynamicItem*> opaqueDynamic;
-        for (const auto* item : transparentMeshes)
-            blended.push_back({item->distance, item, nullptr});
+        for (std::size_t i = 0; i < transparentMeshes.size(); ++i)
+            blended.push_back(
+                {transparentMeshes[i]->distance, transparentMeshes[i], nullptr, transparentInstance[i]});
         for (const auto& item : queue.dynamics()) {
             if (item.material->transparent)
-                blended.push_back({item.distance, nullptr, &item});
+                blended.push_back({item.distance, nullptr, &item, 0});
             else
                 opaqueDynamic.push_back(&item);
         }
@@ -336,7 +389,7 @@ struct Renderer::Impl : OverlayPainter {
         for (const Blended& b : blended) {
             if (b.mesh) {
                 if (!inMeshes) beginMeshes(settings, light), inMeshes = true, inDynamic = false;
-                drawMesh(*b.mesh);
+                drawMeshes(*b.mesh->mesh, *b.mesh->material, b.instance, 1);
             } else {
                 if (!inDynamic) beginDynamic(queue, settings), inDynamic = true, inMeshes = false;
                 drawDynamic(*b.dynamic);

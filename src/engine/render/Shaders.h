@@ -23,9 +23,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-uniform mat4 uModel;
+// Per instance: objects sharing a mesh and a material are drawn in one call.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 uniform bool uFlipV;
@@ -34,9 +35,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv * uUvScale + uUvOffset;
     // Mesh uvs have v up; pictures are stored top row first.
     if (uFlipV) vUv.y = 1.0 - vUv.y;

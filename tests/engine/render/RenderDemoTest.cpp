@@ -56,7 +56,7 @@ TEST(RenderDemoTest, DemoDrawsEveryKindOfObjectAndItsKeysToggleTheEffects) {
 
         const FrameStats& stats = gl.renderer->stats();
         EXPECT_EQ(stats.cameras, 2);
-        EXPECT_GT(stats.drawCalls, 50);
+        EXPECT_GT(stats.drawCalls, 20);
         EXPECT_GT(distinctColours(picture), 500u) << "a lit, fogged landscape is not flat colour";
         for (ParticleSystem* ps : scene.findObjectsOfType<ParticleSystem>())
             EXPECT_GT(ps->particleCount(), 0u);

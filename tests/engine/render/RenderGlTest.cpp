@@ -222,19 +222,28 @@ TEST_F(RenderGlTest, TransparentGeometryBlendsFromTheFarthestForward) {
     EXPECT_TRUE(near(c, expected, 4.0f / 255.0f)) << show(c) << " expected " << show(expected);
 }
 
-TEST_F(RenderGlTest, OpaqueDrawsAreGroupedByMaterialAndCounted) {
-    GlTestContext gl(true);
+TEST_F(RenderGlTest, OpaqueDrawsAreGroupedByMaterialInstancedAndCounted) {
+    GlTestContext gl(true, 128, 192);
     ASSERT_TRUE(gl.ok());
     addCamera();
     auto a = unlit(kRed), b = unlit(kGreen);
-    for (int i = 0; i < 10; ++i)
-        addBox(Vec3(i - 5.0f, 0, 20), i % 2 ? a : b, 0.5f);
-    draw(gl);
+    auto box = Mesh::box(Vec3(0.5f));
+    for (int i = 0; i < 10; ++i) {
+        GameObject& o = scene.createObject("shared box");
+        o.transform().setPosition(Vec3(i - 5.0f, 0, 20));
+        o.addComponent<MeshRenderer>(box, i % 2 ? a : b);
+    }
+    Image image = draw(gl);
     const FrameStats& stats = gl.renderer->stats();
-    EXPECT_EQ(stats.drawCalls, 10);
+    EXPECT_EQ(stats.drawCalls, 2) << "one instanced draw per mesh and material";
     EXPECT_EQ(stats.triangles, 120);
     EXPECT_EQ(stats.materialSwitches, 1) << "sorted, the two materials switch once";
-    EXPECT_EQ(FrameStats::last().drawCalls, 10);
+    EXPECT_EQ(FrameStats::last().drawCalls, 2);
+    Camera& camera = *Camera::main(scene);
+    for (int i = 0; i < 10; ++i) // each instance at its own place, in its own material
+        EXPECT_TRUE(
+            near(at(image, camera.worldToScreenPoint(Vec3(i - 5.0f, 0, 19.75f))), i % 2 ? kRed : kGreen))
+            << i;
 
     // Out of the view (behind, far beside, beyond the far plane) costs nothing; a box reaching in is drawn.
     addBox(Vec3(0, 0, -10), a);
@@ -242,7 +251,7 @@ TEST_F(RenderGlTest, OpaqueDrawsAreGroupedByMaterialAndCounted) {
     addBox(Vec3(0, 0, 1200), a);
     addBox(Vec3(8.0f, 0, 20), a, 2.0f); // its centre is just outside, its side inside
     draw(gl);
-    EXPECT_EQ(gl.renderer->stats().drawCalls, 11);
+    EXPECT_EQ(gl.renderer->stats().triangles, 132) << "only the box reaching in is added";
 }
 
 TEST_F(RenderGlTest, TrailsLinesAndLabelsReachThePicture) {
