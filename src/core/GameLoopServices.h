@@ -45,6 +45,7 @@ class IMenuManager {
   public:
     virtual ~IMenuManager() = default;
     virtual void OpenScreen(const std::string& i_ScreenName) = 0;
+    virtual void CloseScreen(const std::string& i_ScreenName) = 0;
     virtual bool IsScreenOpen(const std::string& i_ScreenName) const = 0;
 };
 

@@ -29,6 +29,8 @@ class ManagersBase : public Singleton<glidepath::Managers> {
     engine::Ref<glidepath::GameManager> GameManager;
     engine::Ref<engine::Behaviour> HapticManager;      // implements IHapticManager
     engine::Ref<engine::Behaviour> InteractionManager; // the rate-us popup host
+    // Build setting: off, no haptic plays whatever the player chose.
+    bool IsHapticEnabled = true;
 
     IAdsManager* AdsManager() const { return dynamic_cast<IAdsManager*>(Ads.get()); }
     IAnalyticsManager* AnalyticsManager() const { return dynamic_cast<IAnalyticsManager*>(Analytics.get()); }

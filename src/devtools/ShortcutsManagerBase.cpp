@@ -1,11 +1,29 @@
 #include "devtools/ShortcutsManagerBase.h"
 
+#include "core/GameLoopServices.h"
 #include "core/config/GameSettings.h"
 #include "devtools/ShortcutsManager.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 
 namespace QuarrixSDKSlim {
+
+namespace {
+const std::string kConsentScreen = "Screen_GDPR";
+}
+
+void ShortcutsManagerBase::OnAwakeEvent() {
+    Singleton::OnAwakeEvent();
+    // The consent screen normally waits for the ads start-up; this shows or hides it on demand.
+    m_Shortcuts.back().Action = [this] {
+        IMenuManager* menus = scene().findObjectOfType<IMenuManager>();
+        if (!menus) return;
+        if (menus->IsScreenOpen(kConsentScreen))
+            menus->CloseScreen(kConsentScreen);
+        else
+            menus->OpenScreen(kConsentScreen);
+    };
+}
 
 void ShortcutsManagerBase::SetGameLoopActions(std::array<std::function<void()>, 7> i_Actions) {
     for (std::size_t i = 0; i < i_Actions.size(); ++i)

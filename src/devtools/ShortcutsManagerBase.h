@@ -33,6 +33,7 @@ class ShortcutsManagerBase : public Singleton<glidepath::ShortcutsManager> {
     const std::vector<Shortcut>& Shortcuts() const { return m_Shortcuts; }
 
   protected:
+    void OnAwakeEvent() override;
     void update() override;
 
   private:
@@ -40,7 +41,7 @@ class ShortcutsManagerBase : public Singleton<glidepath::ShortcutsManager> {
         {"Level Complete", "F1", nullptr}, {"Level Failed With Revive", "F2", nullptr},
         {"Level Failed", "F3", nullptr},   {"Previous Level", "F4", nullptr},
         {"Next Level", "F5", nullptr},     {"Reset Level", "F6", nullptr},
-        {"Reset Game", "F7", nullptr},
+        {"Reset Game", "F7", nullptr},   {"Toggle Consent Screen", "G", nullptr},
     };
 };
 

@@ -6,6 +6,8 @@
 #include "core/utils/PoolManager.h"
 #include "engine/core/ExecutionOrder.h"
 #include "storage/StorageManager.h"
+#include "ui/prefabs/MenuPrefabs.h"
+#include "ui/sound/SoundManager.h"
 
 namespace glidepath {
 
@@ -15,6 +17,8 @@ void RegisterExecutionOrder() {
     engine::ExecutionOrder::set<PoolManager>(Order::PoolManager);
     engine::ExecutionOrder::set<GameManager>(Order::GameManager);
     engine::ExecutionOrder::set<LevelController>(Order::LevelManager);
+    engine::ExecutionOrder::set<SoundManager>(Order::SoundManager);
+    RegisterMenuExecutionOrder();
 }
 
 } // namespace glidepath

@@ -110,3 +110,41 @@ TEST_F(HeadlessRunTest, BadDataFilesStopStartUpWithStatusTwo) {
 }
 
 } // namespace
+
+namespace {
+
+// Window points of the 540x960 menus (the game scene is up after about 2 s).
+constexpr const char* kTapToStart = R"("x": 270, "y": 700)";
+constexpr const char* kSettingsGear = R"("x": 475, "y": 70)";
+constexpr const char* kSfxSwitch = R"("x": 395, "y": 522)";
+constexpr const char* kAccept = R"("x": 270, "y": 700)";
+
+std::string tap(double t, const char* at) {
+    return "{\"t\": " + std::to_string(t) + ", \"type\": \"down\", " + at + "}, {\"t\": " +
+           std::to_string(t + 0.1) + ", \"type\": \"up\", " + at + "}";
+}
+
+TEST_F(HeadlessRunTest, MenusStartTheLevelAndKeepTheirSettings) {
+    std::ofstream(dir / "start.json") << "{\"events\": [" << tap(3, kTapToStart) << "]}";
+    Result started = run("--headless --input " + (dir / "start.json").string() + " " + dataDir());
+    ASSERT_EQ(started.status, 0);
+    EXPECT_EQ(lastLine(started.out)["gameState"], "Playing");
+
+    std::ofstream(dir / "mute.json") << "{\"events\": [" << tap(3, kSettingsGear) << ", " << tap(4.5, kSfxSwitch)
+                                     << "]}";
+    ASSERT_EQ(run("--headless --input " + (dir / "mute.json").string() + " " + dataDir()).status, 0);
+    EXPECT_EQ(run("prefs get IsSFXMuted " + dataDir()).out, "1\n");
+    // A second run starts muted and the same switch turns sound back on.
+    ASSERT_EQ(run("--headless --input " + (dir / "mute.json").string() + " " + dataDir()).status, 0);
+    EXPECT_EQ(run("prefs get IsSFXMuted " + dataDir()).out, "0\n");
+}
+
+TEST_F(HeadlessRunTest, AcceptingTheConsentScreenIsStored) {
+    std::ofstream(dir / "consent.json") << R"({"events": [{"t": 3, "type": "key", "key": "G"}, )" << tap(4.5, kAccept)
+                                        << "]}";
+    ASSERT_EQ(run("--headless --development --input " + (dir / "consent.json").string() + " " + dataDir()).status,
+              0);
+    EXPECT_EQ(run("prefs get IsGDPRConsentGiven " + dataDir()).out, "1\n");
+}
+
+} // namespace

@@ -76,6 +76,7 @@ class RecordingMenus : public engine::Behaviour, public QuarrixSDKSlim::IMenuMan
         m_Open.insert(i_ScreenName);
         m_Log.add("menu." + i_ScreenName);
     }
+    void CloseScreen(const std::string& i_ScreenName) override { m_Open.erase(i_ScreenName); }
     bool IsScreenOpen(const std::string& i_ScreenName) const override {
         return m_Open.contains(i_ScreenName);
     }

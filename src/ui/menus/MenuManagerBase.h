@@ -47,6 +47,7 @@ class MenuManagerBase : public Singleton<glidepath::MenuManager>, public IMenuMa
 
     // The game loop's way in.
     void OpenScreen(const std::string& i_ScreenName) override { OpenMenuScreen(i_ScreenName); }
+    void CloseScreen(const std::string& i_ScreenName) override { CloseMenuScreen(i_ScreenName); }
     bool IsScreenOpen(const std::string& i_ScreenName) const override { return IsScreenOpened(i_ScreenName); }
 
   protected:
