@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 
@@ -17,13 +18,6 @@ namespace engine {
 class Scene;
 class Collider;
 class Rigidbody;
-
-// A half line, as the camera produces for a screen point.
-struct Ray {
-    Vec3 origin{0.0f};
-    Vec3 direction{0.0f, 0.0f, 1.0f};
-    Vec3 point(float distance) const { return origin + glm::normalize(direction) * distance; }
-};
 
 // Where a ray or sphere cast met a collider. The Refs read null once the collider is destroyed.
 struct RaycastHit {

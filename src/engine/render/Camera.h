@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -3,24 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/TextAnchor.h"
 #include "engine/core/Math.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderable.h"
 
 namespace engine {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // Text in the scene, laid out in the object's xy plane (x right, y up) and readable from its -z
 // side, that is by a camera looking along the object's forward axis. Lines split at '\n'.

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

@@ -4,22 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/TextAnchor.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiFont.h"
 
 namespace engine {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // How to lay out a label. Sizes are in layout units; glyphs are rasterised at
 // size x pixelsPerUnit pixels so that text stays sharp on a scaled canvas.
