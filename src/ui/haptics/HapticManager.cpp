@@ -9,21 +9,9 @@
 
 namespace QuarrixSDKSlim {
 
-namespace {
-
-// The registry's build switch for haptics. Registries without one allow them.
-template <class Registry> bool registryAllowsHaptics(const Registry& i_Registry) {
-    if constexpr (requires { i_Registry.IsHapticEnabled; })
-        return static_cast<bool>(i_Registry.IsHapticEnabled);
-    else
-        return true;
-}
-
-} // namespace
-
 bool HapticManager::CanPlayHaptics() {
     if (glidepath::Managers::IsInstanceNull()) return false;
-    if (!registryAllowsHaptics(glidepath::Managers::Instance())) return false;
+    if (!glidepath::Managers::Instance().IsHapticEnabled) return false;
     return StorageManagerBase::GetStoredBool(StorageKeys::IsVibrationOn, true);
 }
 

@@ -135,22 +135,11 @@ TEST_F(HapticManagerTest, WithoutTheRegistryNothingPlays) {
     EXPECT_TRUE(run([&] { haptics().Haptic(HapticTypes::Success, false, true); }).empty());
 }
 
-// Sets the registry's haptics build switch; false when the registry has none.
-template <class Registry> bool setHapticSwitch(Registry& i_Registry, bool i_Value) {
-    if constexpr (requires { i_Registry.IsHapticEnabled = i_Value; }) {
-        i_Registry.IsHapticEnabled = i_Value;
-        return true;
-    } else {
-        return false;
-    }
-}
-
 TEST_F(HapticManagerTest, TheRegistrysBuildSwitchTurnsHapticsOff) {
     launch();
-    if (!setHapticSwitch(glidepath::Managers::Instance(), false))
-        GTEST_SKIP() << "the registry has no IsHapticEnabled switch yet";
+    glidepath::Managers::Instance().IsHapticEnabled = false;
     EXPECT_TRUE(run([&] { haptics().Haptic(HapticTypes::Success, false, true); }).empty());
-    setHapticSwitch(glidepath::Managers::Instance(), true);
+    glidepath::Managers::Instance().IsHapticEnabled = true;
     EXPECT_EQ(run([&] { haptics().Haptic(HapticTypes::Success, false, true); }).size(), 1u);
 }
 
