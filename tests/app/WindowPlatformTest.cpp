@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/WindowPlatform.h"
+#include "engine/input/Input.h"
+
+namespace {
+
+// Pushes SDL events as the desktop would deliver them and checks what game code then reads.
+class WindowPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Input::reset();
+        engine::WindowOptions options;
+        options.offscreen = true; // the same event path, with no display needed
+        platform = std::make_unique<glidepath::WindowPlatform>(options);
+    }
+    void TearDown() override { engine::Input::reset(); }
+
+    static void pushButton(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void pushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<glidepath::WindowPlatform> platform;
+};
+
+TEST_F(WindowPlatformTest, LeftButtonIsThePointerAndKeysKeepTheirNames) {
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 270, 700);
+    pushKey(SDL_KEYDOWN, SDLK_F1);
+    ASSERT_TRUE(platform->pollEvents());
+    EXPECT_TRUE(engine::Input::getMouseButtonDown());
+    EXPECT_EQ(engine::Input::mousePosition(), engine::Vec2(270, 700)) << "the right button is not the pointer";
+    EXPECT_TRUE(engine::Input::getKeyDown("F1"));
+    engine::Input::endFrame();
+
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 280, 710);
+    pushKey(SDL_KEYUP, SDLK_F1);
+    ASSERT_TRUE(platform->pollEvents());
+    EXPECT_TRUE(engine::Input::getMouseButtonUp());
+    EXPECT_FALSE(engine::Input::getMouseButton());
+    EXPECT_TRUE(engine::Input::getKeyUp("F1"));
+}
+
+TEST_F(WindowPlatformTest, QuitEndsTheRun) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(platform->pollEvents());
+}
+
+} // namespace
