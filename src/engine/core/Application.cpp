@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -69,9 +70,8 @@ void Application::openURL(const std::string& url) {
         Log::notice(LogType::Warning, "could not start xdg-open to open " + url);
         return;
     }
-    // Reap it in the background so no zombie is left; xdg-open returns at once.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped on a thread of its own, so the game never waits and no zombie is left behind.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
 void Application::quit() { state().quit = true; }

@@ -306,7 +306,7 @@ void Scene::notifyApplicationFocus(bool focused) {
 void Scene::addInvoke(Behaviour& owner, const std::string& name, double delay, double repeatRate,
                       std::function<void()> fn) {
     if (owner.m_destroyed) return;
-    m_invokes.push_back({&owner, Ref<Behaviour>(owner), name, Time::timeAsDouble() + std::max(0.0, delay),
+    m_invokes.push_back({Ref<Behaviour>(owner), name, Time::timeAsDouble() + std::max(0.0, delay),
                          repeatRate, std::move(fn)});
 }
 
@@ -317,7 +317,7 @@ void Scene::cancelInvokes(Behaviour& owner, const std::string* name) {
 
 bool Scene::hasInvoke(const Behaviour& owner, const std::string* name) const {
     for (const auto& r : m_invokes)
-        if (r.owner == &owner && !r.cancelled && r.alive && (!name || r.name == *name)) return true;
+        if (r.owner == &owner && !r.cancelled && (!name || r.name == *name)) return true;
     return false;
 }
 
@@ -326,7 +326,7 @@ void Scene::runInvokes() {
     std::size_t count = m_invokes.size(); // calls added while running wait for the next frame
     for (std::size_t i = 0; i < count; ++i) {
         InvokeRecord& r = m_invokes[i];
-        if (r.cancelled || !r.alive || r.due > now + 1e-9) continue;
+        if (r.cancelled || !r.owner || r.due > now + 1e-9) continue;
         std::function<void()> fn = r.fn; // the vector may grow while fn runs
         if (r.repeatRate < 0)
             r.cancelled = true;
@@ -334,7 +334,7 @@ void Scene::runInvokes() {
             r.due += r.repeatRate;
         fn();
     }
-    std::erase_if(m_invokes, [](const InvokeRecord& r) { return r.cancelled || !r.alive; });
+    std::erase_if(m_invokes, [](const InvokeRecord& r) { return r.cancelled || !r.owner; });
 }
 
 // ---- coroutines ------------------------------------------------------------------------------

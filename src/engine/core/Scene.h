@@ -91,8 +91,7 @@ private:
     friend class Behaviour;
 
     struct InvokeRecord {
-        Behaviour* owner;
-        Ref<Behaviour> alive;
+        Ref<Behaviour> owner; // reads null once the owner is destroyed, which ends the call
         std::string name;
         double due;
         double repeatRate; // < 0: once
