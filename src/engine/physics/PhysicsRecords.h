@@ -67,6 +67,21 @@ struct BodyRecord {
     bool needsRebuild = true;
     std::uint64_t seenChange = ~std::uint64_t(0);
     Vec3 stepVelocity{0.0f}; // linear velocity as the last step began
+    // Pushes collected since the last step, applied inside the next one after the frame's
+    // velocity writes: forces over the step, impulses and velocity changes at once.
+    Vec3 pendingForce{0.0f};
+    Vec3 pendingAcceleration{0.0f};
+    Vec3 pendingImpulse{0.0f};
+    Vec3 pendingVelocityChange{0.0f};
+    Vec3 pendingTorque{0.0f};
+    Vec3 pendingAngularAcceleration{0.0f};
+    Vec3 pendingTorqueImpulse{0.0f};
+    Vec3 pendingAngularVelocityChange{0.0f};
+    bool hasPending = false;
+    // The poses Bullet held before and after the last step, for drawing interpolated frames.
+    btTransform previousPose = btTransform::getIdentity();
+    btTransform stepPose = btTransform::getIdentity();
+    bool hasStepPoses = false;
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     Vec3 movePosition{0.0f};

@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsRecords.h"
@@ -211,12 +212,21 @@ struct PhysicsWorld::Impl {
         rec.inWorld = false;
     }
 
-    // A collider's shape is about to go: nothing in Bullet may still point at it.
+    // A collider's shape is about to go: nothing in Bullet may still point at it. The body keeps
+    // an empty shape until its next rebuild, so configuring it in between (mass, kinematic,
+    // constraints, gravity) reads nothing freed.
     void detachShape(ColliderRecord& rec) {
         takeObjectOutOfWorld(rec);
         if (rec.body && rec.childIndex >= 0) {
-            takeBodyOutOfWorld(*rec.body);
-            std::erase(rec.body->solids, &rec);
+            BodyRecord& body = *rec.body;
+            takeBodyOutOfWorld(body);
+            std::erase(body.solids, &rec);
+            for (ColliderRecord* other : body.solids)
+                other->childIndex = -1;
+            body.solids.clear();
+            body.body->setCollisionShape(&emptyShape);
+            body.compound = std::make_unique<btCompoundShape>(false, 0);
+            body.direct = false;
         }
         rec.childIndex = -1;
     }
@@ -511,10 +521,15 @@ struct PhysicsWorld::Impl {
                     // Only the pose: Bullet derives the velocity from the last step's pose.
                     body.setWorldTransform(target);
                 } else if (moved) {
-                    // Moved through its transform: a teleport, without velocity.
                     body.setWorldTransform(poseOf(t));
-                    body.setInterpolationWorldTransform(body.getWorldTransform());
                 }
+                // The velocity of the pose change since the last step, which Bullet's solver and
+                // the contact reports read; Bullet derives the same in its own step.
+                btVector3 linear, angular;
+                btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(), body.getWorldTransform(),
+                                                   Physics::kFixedStep, linear, angular);
+                body.setLinearVelocity(linear);
+                body.setAngularVelocity(angular);
             } else if (moved || b->hasMovePosition || b->hasMoveRotation) {
                 btTransform target = poseOf(t);
                 if (b->hasMovePosition) target.setOrigin(toBt(b->movePosition));
@@ -579,6 +594,68 @@ struct PhysicsWorld::Impl {
             t.setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
             b->hasMovePosition = b->hasMoveRotation = false;
             b->seenChange = t.changeCount();
+        }
+    }
+
+    // The step's collected pushes, after every velocity write of the frame so far.
+    void applyPendingPushes() {
+        for (BodyRecord* b : bodyOrder) {
+            if (!b->hasPending) continue;
+            btRigidBody& body = *b->body;
+            if (!b->kinematic && body.getInvMass() > 0) {
+                float mass = 1.0f / body.getInvMass();
+                body.applyCentralForce(toBt(b->pendingForce + b->pendingAcceleration * mass));
+                body.applyCentralImpulse(toBt(b->pendingImpulse));
+                body.setLinearVelocity(body.getLinearVelocity() + toBt(b->pendingVelocityChange) * body.getLinearFactor());
+                body.applyTorque(toBt(b->pendingTorque) + torqueForAngularAcceleration(body, toBt(b->pendingAngularAcceleration)));
+                body.applyTorqueImpulse(toBt(b->pendingTorqueImpulse));
+                body.setAngularVelocity(body.getAngularVelocity() +
+                                        toBt(b->pendingAngularVelocityChange) * body.getAngularFactor());
+            }
+            b->pendingForce = b->pendingAcceleration = b->pendingImpulse = b->pendingVelocityChange = Vec3(0.0f);
+            b->pendingTorque = b->pendingAngularAcceleration = b->pendingTorqueImpulse =
+                b->pendingAngularVelocityChange = Vec3(0.0f);
+            b->hasPending = false;
+        }
+    }
+
+    // The torque that gives this angular acceleration through the body's own inertia, worked out
+    // in the body's frame so that an axis without inertia simply takes none.
+    static btVector3 torqueForAngularAcceleration(const btRigidBody& body, const btVector3& acceleration) {
+        if (acceleration.fuzzyZero()) return btVector3(0, 0, 0);
+        const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+        btVector3 local = basis.transpose() * acceleration;
+        btVector3 inv = body.getInvInertiaDiagLocal();
+        for (int i = 0; i < 3; ++i)
+            local[i] = inv[i] > 0 ? local[i] / inv[i] : 0;
+        return basis * local;
+    }
+
+    // Interpolated bodies remember where the step started and ended.
+    void notePosesBeforeStep() {
+        for (BodyRecord* b : bodyOrder)
+            if (b->rigidbody->interpolate())
+                b->previousPose = b->kinematic ? b->body->getInterpolationWorldTransform() : b->body->getWorldTransform();
+    }
+
+    void notePosesAfterStep() {
+        for (BodyRecord* b : bodyOrder) {
+            if (!b->rigidbody->interpolate()) continue;
+            b->stepPose = b->body->getWorldTransform();
+            b->hasStepPoses = true;
+        }
+    }
+
+    // Draws each interpolated body between its last two step poses; one written by code since
+    // the step is drawn where it was put.
+    void placeDrawnPoses(float fraction) {
+        for (BodyRecord* b : bodyOrder) {
+            Transform& t = b->rigidbody->transform();
+            if (!b->rigidbody->interpolate() || !b->hasStepPoses || t.changeCount() != b->seenChange) continue;
+            btVector3 origin = b->previousPose.getOrigin().lerp(b->stepPose.getOrigin(), fraction);
+            Quat from = toQuat(b->previousPose.getRotation());
+            Quat to = toQuat(b->stepPose.getRotation());
+            t.setDrawnPose(toVec3(origin), glm::slerp(from, to, fraction));
         }
     }
 
@@ -663,6 +740,11 @@ struct PhysicsWorld::Impl {
     }
 
     void notify() {
+        // Pairs that may no longer touch (a layer moved out of the matrix's reach, a body taken
+        // away so that two statics remain) leave silently, like a collider switched off.
+        std::erase_if(touching, [](const Touch& t) {
+            return !t.a->m_record || !t.b->m_record || !pairAllowed(*t.a->m_record, *t.b->m_record);
+        });
         gatherContacts();
         events.clear();
         pairContacts.clear();
@@ -896,11 +978,18 @@ void PhysicsWorld::physicsStep() {
     Impl& impl = *m_impl;
     impl.sync();
     impl.applyDrag(Physics::kFixedStep);
+    impl.applyPendingPushes();
     impl.recordStepVelocities();
-    // Zero sub-steps: exactly one step of the given length, no interpolation.
+    impl.notePosesBeforeStep();
+    // Zero sub-steps: exactly one step of the given length; drawn poses are blended by update().
     impl.world.stepSimulation(Physics::kFixedStep, 0, Physics::kFixedStep);
     impl.pullPoses();
+    impl.notePosesAfterStep();
     impl.notify();
+}
+
+void PhysicsWorld::update() {
+    m_impl->placeDrawnPoses(Time::fixedStepFraction());
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -1034,6 +1123,7 @@ void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
         c->needsShape = true;
     }
     rigidbody.m_record = nullptr;
+    rigidbody.transform().clearDrawnPose();
     m_impl->bodies.erase(rec->id);
     m_impl->structureDirty = true;
     m_impl->orderDirty = true;

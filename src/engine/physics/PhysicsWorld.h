@@ -39,6 +39,8 @@ class PhysicsWorld : public SceneService {
     static PhysicsWorld& of(Scene& scene);
 
     void physicsStep() override;
+    // Places the drawn poses of interpolated bodies for this frame.
+    void update() override;
 
     // The closest hit along the ray within maxDistance (clamped to Physics::kMaxQueryDistance) on the
     // layers of layerMask. Rays that start inside a shape do not hit it. A zero direction hits nothing.

@@ -25,7 +25,8 @@ Rigidbody::Rigidbody() : m_physicsId(nextBodyId()) {}
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Cloneable<Rigidbody, Component>(other), m_mass(other.m_mass), m_drag(other.m_drag),
       m_angularDrag(other.m_angularDrag), m_useGravity(other.m_useGravity),
-      m_isKinematic(other.m_isKinematic), m_constraints(other.m_constraints), m_physicsId(nextBodyId()) {}
+      m_isKinematic(other.m_isKinematic), m_constraints(other.m_constraints), m_interpolate(other.m_interpolate),
+      m_physicsId(nextBodyId()) {}
 
 Rigidbody::~Rigidbody() {
     if (m_world && m_record) m_world->removeBody(*this);
@@ -71,6 +72,11 @@ void Rigidbody::setConstraints(std::uint32_t constraints) {
     changed();
 }
 
+void Rigidbody::setInterpolate(bool interpolate) {
+    m_interpolate = interpolate;
+    if (!interpolate) transform().clearDrawnPose();
+}
+
 Vec3 Rigidbody::velocity() const {
     return m_record ? toVec3(m_record->body->getLinearVelocity()) : Vec3(0.0f);
 }
@@ -87,59 +93,43 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
     if (m_record) m_record->body->setAngularVelocity(toBt(w));
 }
 
+// A transform written since the last step is the body's pose until the next step takes it.
+bool Rigidbody::poseIsInBullet() const {
+    return m_record && transform().changeCount() == m_record->seenChange;
+}
+
 Vec3 Rigidbody::position() const {
-    return m_record ? toVec3(m_record->body->getWorldTransform().getOrigin()) : transform().position();
+    return poseIsInBullet() ? toVec3(m_record->body->getWorldTransform().getOrigin()) : transform().position();
 }
 
 Quat Rigidbody::rotation() const {
-    return m_record ? toQuat(m_record->body->getWorldTransform().getRotation()) : transform().rotation();
+    return poseIsInBullet() ? toQuat(m_record->body->getWorldTransform().getRotation()) : transform().rotation();
 }
 
+// Collected here and applied inside the next physics step, after the frame's velocity writes,
+// so a push from a trigger callback survives the owner's own velocity write.
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     if (!m_record || m_record->kinematic) return;
-    btRigidBody& body = *m_record->body;
+    detail::BodyRecord& r = *m_record;
     switch (mode) {
-    case ForceMode::Force:
-        body.applyCentralForce(toBt(force));
-        break;
-    case ForceMode::Acceleration:
-        body.applyCentralForce(toBt(force) / body.getInvMass());
-        break;
-    case ForceMode::Impulse:
-        body.applyCentralImpulse(toBt(force));
-        break;
-    case ForceMode::VelocityChange:
-        body.setLinearVelocity(body.getLinearVelocity() + toBt(force) * body.getLinearFactor());
-        break;
+    case ForceMode::Force: r.pendingForce += force; break;
+    case ForceMode::Acceleration: r.pendingAcceleration += force; break;
+    case ForceMode::Impulse: r.pendingImpulse += force; break;
+    case ForceMode::VelocityChange: r.pendingVelocityChange += force; break;
     }
+    r.hasPending = true;
 }
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     if (!m_record || m_record->kinematic) return;
-    btRigidBody& body = *m_record->body;
-    btVector3 t = toBt(torque);
+    detail::BodyRecord& r = *m_record;
     switch (mode) {
-    case ForceMode::Force:
-        body.applyTorque(t);
-        break;
-    case ForceMode::Acceleration: {
-        // The torque that gives this angular acceleration through the body's own inertia, worked out
-        // in the body's frame so that an axis without inertia simply takes none.
-        const btMatrix3x3& basis = body.getWorldTransform().getBasis();
-        btVector3 local = basis.transpose() * t;
-        btVector3 inv = body.getInvInertiaDiagLocal();
-        for (int i = 0; i < 3; ++i)
-            local[i] = inv[i] > 0 ? local[i] / inv[i] : 0;
-        body.applyTorque(basis * local);
-        break;
+    case ForceMode::Force: r.pendingTorque += torque; break;
+    case ForceMode::Acceleration: r.pendingAngularAcceleration += torque; break;
+    case ForceMode::Impulse: r.pendingTorqueImpulse += torque; break;
+    case ForceMode::VelocityChange: r.pendingAngularVelocityChange += torque; break;
     }
-    case ForceMode::Impulse:
-        body.applyTorqueImpulse(t);
-        break;
-    case ForceMode::VelocityChange:
-        body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
-        break;
-    }
+    r.hasPending = true;
 }
 
 void Rigidbody::addExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,

@@ -14,6 +14,8 @@ struct BodyRecord;
 
 // How addForce / addTorque change the motion: Force and Acceleration act over the coming step
 // (Force divided by mass), Impulse and VelocityChange at once (Impulse divided by mass).
+// Every kind is collected per body and applied inside the next physics step, after the
+// frame's velocity writes: a push survives the owner's own setVelocity in the same step.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // Freeze flags along world axes.
@@ -32,9 +34,10 @@ enum RigidbodyConstraints : std::uint32_t {
 
 // A moving body. Its colliders are those on its object and descendants not claimed by a nearer
 // body. The centre of mass is the object's origin. A kinematic body, or one with every axis
-// frozen, follows its transform (teleported, without velocity) or movePosition/moveRotation (with
-// the velocity the move takes), pushes dynamic bodies without being pushed, and still reports
-// contacts with static colliders and with other such bodies. A dynamic body moved through its
+// frozen, follows its transform or movePosition/moveRotation, pushes dynamic bodies without
+// being pushed, and still reports
+// contacts with static colliders and with other such bodies. Such a body carries the velocity of
+// its pose change over the step, so what it hits feels it move. A dynamic body moved through its
 // transform is teleported and keeps its velocity.
 // Bodies nested in one another touch like any others: keep a body's own colliders apart from its
 // nested parts with Physics::ignoreCollision or the layer matrix.
@@ -66,9 +69,15 @@ class Rigidbody : public Cloneable<Rigidbody, Component> {
     Vec3 angularVelocity() const;
     void setAngularVelocity(const Vec3& w);
 
-    // The body's pose in the physics world (its transform's, once synchronised).
+    // The body's pose: the step's, or the transform's when code wrote it since the last step.
     Vec3 position() const;
     Quat rotation() const;
+
+    // On: drawn at the blend of its last two step poses by the fraction of a step the frame
+    // has run into, so 50 Hz physics shows no judder at 60 fps. Scripts and queries keep seeing
+    // the step poses. For the plane and whatever a camera follows.
+    bool interpolate() const { return m_interpolate; }
+    void setInterpolate(bool interpolate);
 
     // Ignored by bodies that follow their transform, and before the body is in a world.
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
@@ -90,6 +99,7 @@ class Rigidbody : public Cloneable<Rigidbody, Component> {
   private:
     friend class PhysicsWorld;
     void changed();
+    bool poseIsInBullet() const;
 
     float m_mass = 1.0f;
     float m_drag = 0.0f;
@@ -97,6 +107,7 @@ class Rigidbody : public Cloneable<Rigidbody, Component> {
     bool m_useGravity = true;
     bool m_isKinematic = false;
     std::uint32_t m_constraints = kConstraintsNone;
+    bool m_interpolate = false;
     std::uint64_t m_physicsId;
     PhysicsWorld* m_world = nullptr;
     detail::BodyRecord* m_record = nullptr;

@@ -308,7 +308,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeaveCase{"Disabled", [](Collider& c) { c.setEnabled(false); }},
                       LeaveCase{"Deactivated", [](Collider& c) { c.gameObject().setActive(false); }},
                       LeaveCase{"ObjectDestroyed", [](Collider& c) { destroy(c.gameObject()); }},
-                      LeaveCase{"ColliderDestroyed", [](Collider& c) { destroy(c); }}),
+                      LeaveCase{"ColliderDestroyed", [](Collider& c) { destroy(c); }},
+                      LeaveCase{"LayerOutOfReach",
+                                [](Collider& c) {
+                                    Physics::ignoreLayerCollision(0, 7);
+                                    c.gameObject().setLayer(7);
+                                }},
+                      LeaveCase{"RigidbodyDestroyed", [](Collider& c) { destroy(*c.attachedRigidbody()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotificationTest, ReEnabledColliderEntersAgain) {

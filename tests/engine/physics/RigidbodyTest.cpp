@@ -106,6 +106,7 @@ TEST_P(ExplosionTest, PushesAwayWithLinearFalloffInsideTheRadius) {
     Rigidbody& body = floatingBody("Piece", c.bodyAt);
     steps(1);
     body.addExplosionForce(10.0f, Vec3(0.0f), c.radius, c.upwards, ForceMode::Impulse);
+    steps(1); // pushes act inside the next step
     Vec3 v = body.velocity();
     EXPECT_NEAR(v.x, c.expectedVelocity.x, 1e-4f);
     EXPECT_NEAR(v.y, c.expectedVelocity.y, 1e-4f);
@@ -193,8 +194,10 @@ TEST_F(RigidbodyTest, KinematicMovePositionArrivesAfterTheStepWithTheVelocityItT
     EXPECT_NEAR(body.velocity().y, 5.0f, 1e-3f);
     o.transform().setPosition(Vec3(0.0f, 50.0f, 0.0f));
     steps(1);
-    EXPECT_EQ(body.velocity(), Vec3(0.0f)) << "moving the transform teleports";
+    EXPECT_NEAR(body.velocity().y, (50.0f - 0.1f) / 0.02f, 1e-2f) << "the transform's move over the step";
     EXPECT_NEAR(o.transform().position().y, 50.0f, 1e-6f);
+    steps(1);
+    EXPECT_EQ(body.velocity(), Vec3(0.0f)) << "standing still again";
 }
 
 TEST_F(RigidbodyTest, KinematicBodyMovedByItsTransformPushesDynamicBodies) {
@@ -243,6 +246,155 @@ TEST_F(RigidbodyTest, BodyRestsOnAHeightField) {
     ball.addComponent<Rigidbody>().setConstraints(kFreezeRotation);
     steps(150);
     EXPECT_NEAR(ball.transform().position().y, 2.5f, 0.03f);
+}
+
+// Pushes every body in it back along the body's forward axis each step, as a windmill's wind does.
+class WindZone : public Behaviour {
+  public:
+    explicit WindZone(float power) : m_power(power) {}
+    void onTriggerStay(Collider& other) override {
+        if (Rigidbody* rb = other.attachedRigidbody())
+            rb->addForce(-rb->transform().forward() * m_power, ForceMode::Impulse);
+    }
+
+  private:
+    float m_power;
+};
+
+TEST_F(RigidbodyTest, PushFromATriggerSurvivesTheOwnersVelocityWriteInTheNextStep) {
+    auto flyThrough = [this](float power, float x) {
+        GameObject& zone = object("Zone" + std::to_string(x), Vec3(x, 0.0f, 5.0f));
+        zone.addComponent<BoxCollider>(Vec3(2.0f, 2.0f, 4.0f)).setIsTrigger(true);
+        zone.addComponent<WindZone>(power);
+        Rigidbody& plane = floatingBody("Plane" + std::to_string(x), Vec3(x, 0.0f, 0.0f));
+        plane.gameObject().addComponent<SteadyVelocity>(Vec3(0.0f, 0.0f, 10.0f));
+        return &plane;
+    };
+    Rigidbody* calm = flyThrough(0.0f, 0.0f);
+    Rigidbody* windy = flyThrough(5.0f, 10.0f);
+    steps(100);
+    float calmZ = calm->transform().position().z;
+    float windyZ = windy->transform().position().z;
+    // Each step inside, the push moves the plane back by 5 x 0.02 before its own velocity returns.
+    EXPECT_LT(windyZ, calmZ - 1.0f);
+}
+
+struct LoseShapeCase {
+    const char* name;
+    std::function<void(BoxCollider&)> lose;
+};
+struct ReconfigureCase {
+    const char* name;
+    std::function<void(Rigidbody&)> reconfigure;
+};
+
+class LostShapeTest : public PhysicsTest,
+                      public ::testing::WithParamInterface<std::tuple<LoseShapeCase, ReconfigureCase>> {};
+
+// The plane's box collider goes off at the runway in the same step as a crash reconfigures its
+// body: nothing may touch the shape that went away.
+TEST_P(LostShapeTest, ReconfiguringABodyWhoseOnlyShapeWentAwayReadsNothingFreed) {
+    auto [lose, reconfigure] = GetParam();
+    for (Vec3 offset : {Vec3(0.0f), Vec3(0.0f, 0.5f, 0.0f)}) { // a lone shape at the origin, and in a compound
+        GameObject& o = object("Body", Vec3(0.0f, 5.0f, 0.0f));
+        GameObject& part = object("Part", Vec3(0.0f, 5.0f, 0.0f) + offset, &o);
+        BoxCollider& box = part.addComponent<BoxCollider>(Vec3(1.0f));
+        Rigidbody& body = o.addComponent<Rigidbody>();
+        steps(1);
+        lose.lose(box);
+        reconfigure.reconfigure(body);
+        steps(3);
+        EXPECT_TRUE(std::isfinite(o.transform().position().y));
+        destroy(o);
+        steps(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, LostShapeTest,
+    ::testing::Combine(
+        ::testing::Values(LoseShapeCase{"Disabled", [](BoxCollider& c) { c.setEnabled(false); }},
+                          LoseShapeCase{"Deactivated", [](BoxCollider& c) { c.gameObject().setActive(false); }},
+                          LoseShapeCase{"Destroyed", [](BoxCollider& c) { destroy(c); }}),
+        ::testing::Values(ReconfigureCase{"Mass", [](Rigidbody& b) { b.setMass(3.0f); }},
+                          ReconfigureCase{"Kinematic", [](Rigidbody& b) { b.setIsKinematic(true); }},
+                          ReconfigureCase{"Constraints", [](Rigidbody& b) { b.setConstraints(kFreezeRotation); }},
+                          ReconfigureCase{"Gravity", [](Rigidbody& b) { b.setUseGravity(false); }})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+// An exploding object puts its pieces back by their transforms, then blows them apart again.
+TEST_F(RigidbodyTest, BodyReadAfterATransformWriteAnswersTheWrittenPose) {
+    Rigidbody& piece = floatingBody("Piece", Vec3(0.0f));
+    steps(1);
+    piece.setVelocity(Vec3(0.0f, 0.0f, 20.0f));
+    steps(10); // now about 4 away from the centre
+    piece.setVelocity(Vec3(0.0f));
+    piece.transform().setPosition(Vec3(1.0f, 0.0f, 0.0f));
+    piece.transform().setRotation(fromEuler(0.0f, 90.0f, 0.0f));
+    EXPECT_EQ(piece.position(), Vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(glm::dot(piece.rotation(), fromEuler(0.0f, 90.0f, 0.0f)), 1.0f, 1e-5f);
+    piece.addExplosionForce(10.0f, Vec3(0.0f), 2.0f, 0.0f, ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(piece.velocity().x, 5.0f, 1e-4f) << "half way to the radius: half the force";
+}
+
+TEST_F(RigidbodyTest, BodyFollowingItsTransformCarriesTheVelocityOfItsMove) {
+    GameObject& lift = object("Lift", Vec3(0.0f));
+    lift.addComponent<BoxCollider>(Vec3(4.0f, 0.2f, 4.0f));
+    auto& body = lift.addComponent<Rigidbody>();
+    body.setIsKinematic(true);
+    steps(1);
+    for (int i = 0; i < 5; ++i) {
+        lift.transform().translate(Vec3(0.0f, 0.0f, 0.04f));
+        steps(1);
+        EXPECT_NEAR(body.velocity().z, 2.0f, 1e-3f) << "step " << i;
+    }
+}
+
+// A frozen part of the falling plane must feel the ground coming, as a crash check reads it.
+TEST_F(RigidbodyTest, FrozenPartOfAFallingBodyHitsTheGroundWithItsFallSpeed) {
+    staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f));
+    GameObject& plane = object("Plane", Vec3(0.0f, 3.0f, 0.0f));
+    plane.addComponent<Rigidbody>().setUseGravity(false);
+    plane.addComponent<SteadyVelocity>(Vec3(0.0f, -5.0f, 0.0f));
+    GameObject& wing = object("Wing", Vec3(0.0f, 3.0f, 0.0f), &plane);
+    wing.addComponent<BoxCollider>(Vec3(1.0f));
+    wing.addComponent<Rigidbody>().setConstraints(kFreezeAll);
+    ContactJournal& ear = listen(wing, "wing");
+    while (take().empty() && Time::frameCount() < 100)
+        steps(1);
+    EXPECT_NEAR(ear.entered.relativeVelocity.y, 5.0f, 0.01f) << "the ground rises at the fall speed";
+}
+
+TEST_F(RigidbodyTest, InterpolatedBodyIsDrawnBetweenItsStepPosesEveryFrame) {
+    Rigidbody& plane = floatingBody("Plane", Vec3(0.0f));
+    plane.setInterpolate(true);
+    plane.gameObject().addComponent<SteadyVelocity>(Vec3(0.0f, 0.0f, 6.0f));
+    GameObject& model = object("Model", Vec3(0.0f, 1.0f, 0.0f), &plane.gameObject());
+    Rigidbody& still = floatingBody("Still", Vec3(5.0f, 0.0f, 0.0f));
+    still.gameObject().addComponent<SteadyVelocity>(Vec3(0.0f, 0.0f, 6.0f));
+    float lastDrawn = -1.0f;
+    float lastPlain = -1.0f;
+    int repeatsWithout = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.frame(1.0 / 60.0);
+        float drawn = plane.transform().drawnPosition().z;
+        EXPECT_GT(drawn, lastDrawn) << "frame " << frame;
+        EXPECT_NEAR(model.transform().drawnPosition().z, drawn, 1e-5f) << "children ride along";
+        EXPECT_NEAR(model.transform().drawnPosition().y, 1.0f, 1e-5f);
+        // Scripts see the step pose: a whole number of 0.12 steps.
+        float steps = plane.transform().position().z / 0.12f;
+        EXPECT_NEAR(steps, std::round(steps), 1e-3f);
+        float plain = still.transform().drawnPosition().z;
+        if (plain == lastPlain) ++repeatsWithout;
+        lastDrawn = drawn;
+        lastPlain = plain;
+    }
+    EXPECT_GE(repeatsWithout, 9) << "without interpolation every sixth frame repeats a pose";
+    plane.transform().setPosition(Vec3(0.0f, 0.0f, 100.0f));
+    EXPECT_EQ(plane.transform().drawnPosition(), Vec3(0.0f, 0.0f, 100.0f)) << "a teleport is drawn where it lands";
 }
 
 } // namespace
