@@ -18,6 +18,7 @@ struct Clock {
     std::uint64_t frameCount = 0;
     int targetFrameRate = 60;
     bool inFixedStep = false;
+    double fixedStepFraction = 0;
     bool deterministic = false;
     std::chrono::steady_clock::time_point startup = std::chrono::steady_clock::now();
 };
@@ -44,6 +45,8 @@ std::uint64_t Time::frameCount() { return clock().frameCount; }
 int Time::targetFrameRate() { return clock().targetFrameRate; }
 void Time::setTargetFrameRate(int fps) { clock().targetFrameRate = fps; }
 bool Time::inFixedStep() { return clock().inFixedStep; }
+float Time::fixedStepFraction() { return float(clock().fixedStepFraction); }
+void Time::setFixedStepFraction(double fraction) { clock().fixedStepFraction = std::clamp(fraction, 0.0, 1.0); }
 void Time::setDeterministic(bool d) { clock().deterministic = d; }
 bool Time::deterministic() { return clock().deterministic; }
 

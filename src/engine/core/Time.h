@@ -28,6 +28,9 @@ public:
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
     static bool inFixedStep();
+    // How far the frame has run into the next fixed step, in [0, 1): interpolated bodies are
+    // drawn this far between their last two step poses.
+    static float fixedStepFraction();
 
     static void setDeterministic(bool deterministic);
     static bool deterministic();
@@ -39,6 +42,7 @@ public:
     static double beginFrame(double realDelta);
     static void beginFixedStep();
     static void endFixedStep();
+    static void setFixedStepFraction(double fraction);
 };
 
 } // namespace engine

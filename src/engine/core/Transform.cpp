@@ -13,6 +13,7 @@ namespace engine {
 void Transform::markDirty() {
     ++m_changeCount;
     m_dirty = true;
+    clearDrawnPose();
     for (Transform* c : m_children) c->markDirty();
 }
 
@@ -29,6 +30,34 @@ void Transform::setLocalRotation(const Quat& q) {
 void Transform::setLocalScale(const Vec3& s) {
     m_localScale = s;
     markDirty();
+}
+
+void Transform::setDrawnPose(const Vec3& position, const Quat& rotation) {
+    Mat4 drawn = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
+                 glm::scale(Mat4(1.0f), lossyScale());
+    m_drawnCorrection = drawn * glm::inverse(localToWorldMatrix());
+    if (!m_hasDrawnPose) ++s_drawnPoses;
+    m_hasDrawnPose = true;
+}
+
+void Transform::clearDrawnPose() {
+    if (!m_hasDrawnPose) return;
+    m_hasDrawnPose = false;
+    --s_drawnPoses;
+}
+
+Mat4 Transform::drawnMatrix() const {
+    if (s_drawnPoses > 0)
+        for (const Transform* t = this; t; t = t->m_parent)
+            if (t->m_hasDrawnPose) return t->m_drawnCorrection * localToWorldMatrix();
+    return localToWorldMatrix();
+}
+
+Quat Transform::drawnRotation() const {
+    if (s_drawnPoses > 0)
+        for (const Transform* t = this; t; t = t->m_parent)
+            if (t->m_hasDrawnPose) return glm::normalize(glm::quat_cast(glm::mat3(t->m_drawnCorrection)) * rotation());
+    return rotation();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {

@@ -17,6 +17,7 @@ enum class Space { Self, World };
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_gameObject(&owner) {}
+    ~Transform() { clearDrawnPose(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -76,6 +77,18 @@ public:
     // Increases whenever the world pose of this node changes (own or ancestors' move).
     std::uint64_t changeCount() const { return m_changeCount; }
 
+    // Where the node and its subtree are drawn this frame, when that differs from the pose
+    // scripts see (an interpolated body). Any later move of the node or an ancestor clears it,
+    // so a teleport is drawn where it lands.
+    void setDrawnPose(const Vec3& position, const Quat& rotation);
+    void clearDrawnPose();
+    bool hasDrawnPose() const { return m_hasDrawnPose; }
+    // The world matrix to draw with: the nearest drawn pose among this node and its ancestors
+    // carries the subtree along; without one it is localToWorldMatrix().
+    Mat4 drawnMatrix() const;
+    Vec3 drawnPosition() const { return Vec3(drawnMatrix()[3]); }
+    Quat drawnRotation() const;
+
 private:
     friend class Scene;
     void markDirty();
@@ -90,6 +103,9 @@ private:
     mutable Mat4 m_world{1.0f};
     mutable bool m_dirty = true;
     std::uint64_t m_changeCount = 0;
+    bool m_hasDrawnPose = false;
+    Mat4 m_drawnCorrection{1.0f}; // drawn world matrix times the inverse of the real one
+    static inline int s_drawnPoses = 0; // how many nodes have one, to skip the walk when none do
 };
 
 } // namespace engine

@@ -23,9 +23,12 @@ int Camera::pixelHeight() const {
 }
 
 Mat4 Camera::viewMatrix() const {
+    // Drawn from where the camera is drawn, which differs from its pose when it rides an
+    // interpolated body.
     const Transform& t = transform();
-    Vec3 p = t.position();
-    return glm::lookAtLH(p, p + t.forward(), t.up());
+    Vec3 p = t.drawnPosition();
+    Quat r = t.drawnRotation();
+    return glm::lookAtLH(p, p + r * kForward, r * kUp);
 }
 
 Mat4 Camera::projectionMatrix() const {
@@ -45,7 +48,7 @@ Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
     float ndcY = 1.0f - screen.y / pixelHeight() * 2.0f;
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     Vec3 view(ndcX * tanHalf * aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z);
-    return transform().position() + transform().rotation() * view;
+    return transform().drawnPosition() + transform().drawnRotation() * view;
 }
 
 Ray Camera::screenPointToRay(const Vec2& screen) const {

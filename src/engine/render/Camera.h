@@ -17,7 +17,8 @@ class Scene;
 //
 // Screen points are in pixels of the camera's picture with the origin at the top left, x right and
 // y down, the same as pointer events; a point's z is its depth, the distance along the camera's
-// forward axis. Pixel (i, j) covers [i, i + 1) x [j, j + 1).
+// forward axis. Pixel (i, j) covers [i, i + 1) x [j, j + 1). Views and screen points use the
+// camera's drawn pose (Transform::drawnMatrix), so they match the picture.
 class Camera : public Cloneable<Camera, Behaviour> {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";

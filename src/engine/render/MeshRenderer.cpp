@@ -15,7 +15,7 @@ Material& MeshRenderer::instanceMaterial() {
 
 void MeshRenderer::collect(RenderQueue& queue) const {
     if (!m_mesh || !m_material) return;
-    queue.addMesh(*m_mesh, *m_material, transform().localToWorldMatrix());
+    queue.addMesh(*m_mesh, *m_material, transform().drawnMatrix());
 }
 
 } // namespace engine

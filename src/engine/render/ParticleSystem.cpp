@@ -185,7 +185,7 @@ void ParticleSystem::collect(RenderQueue& queue) const {
     if (m_particles.empty()) return;
     const Material& m = material ? *material : *defaultParticleMaterial();
     bool local = simulationSpace == SimulationSpace::Local;
-    const Mat4& toWorld = transform().localToWorldMatrix();
+    const Mat4 toWorld = transform().drawnMatrix();
     for (const Particle& p : m_particles) {
         Vec3 world = local ? Vec3(toWorld * Vec4(p.position, 1.0f)) : p.position;
         Vec4 colour = p.colour;

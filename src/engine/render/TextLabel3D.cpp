@@ -67,12 +67,12 @@ void TextLabel3D::collect(RenderQueue& queue) const {
     int column = static_cast<int>(textAnchor) % 3, row = static_cast<int>(textAnchor) / 3;
     float top = row == 0 ? 0.0f : row == 1 ? box.y * 0.5f : box.y; // offset of the top edge above the origin
 
-    Mat4 toWorld = transform().localToWorldMatrix();
+    Mat4 toWorld = transform().drawnMatrix();
     if (faceCamera) {
         const CameraView& v = queue.view();
         Vec3 s = transform().lossyScale();
         toWorld = Mat4(Vec4(v.right * s.x, 0), Vec4(v.up * s.y, 0), Vec4(v.forward * s.z, 0),
-                       Vec4(transform().position(), 1));
+                       Vec4(transform().drawnPosition(), 1));
     }
     std::vector<DynamicVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -32,7 +32,7 @@ void TrailRenderer::lateUpdate() {
     float now = Time::time();
     expire(now);
     if (!emitting || time <= 0.0f) return;
-    Vec3 position = transform().position();
+    Vec3 position = transform().drawnPosition();
     if (m_points.empty() || glm::length(position - m_points.back().position) >= minVertexDistance)
         m_points.push_back({position, now});
 }
@@ -50,8 +50,8 @@ void TrailRenderer::collect(RenderQueue& queue) const {
         colours.push_back(glm::mix(startColour, endColour, u));
     };
     for (auto it = m_points.rbegin(); it != m_points.rend(); ++it) {
-        if (it == m_points.rbegin() && emitting && glm::length(transform().position() - it->position) > 1e-4f)
-            add(transform().position(), 0.0f);
+        Vec3 head = transform().drawnPosition();
+        if (it == m_points.rbegin() && emitting && glm::length(head - it->position) > 1e-4f) add(head, 0.0f);
         add(it->position, now - it->time);
     }
     queue.addRibbon(material ? *material : *defaultLineMaterial(), points, widths, colours);
@@ -63,7 +63,7 @@ void LineRenderer::collect(RenderQueue& queue) const {
     std::vector<Vec3> points(n);
     std::vector<float> widths(n);
     std::vector<Vec4> colours(n);
-    const Mat4& toWorld = transform().localToWorldMatrix();
+    const Mat4 toWorld = transform().drawnMatrix();
     for (std::size_t i = 0; i < n; ++i) {
         float u = static_cast<float>(i) / static_cast<float>(n - 1);
         points[i] = useWorldSpace ? positions[i] : Vec3(toWorld * Vec4(positions[i], 1.0f));
