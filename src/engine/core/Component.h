@@ -57,6 +57,9 @@ private:
     bool m_awoken = false;
     bool m_live = false;
     bool m_destroyed = false;
+    // Its destroy callbacks have run: lookups no longer find it. Until then the objects being
+    // destroyed with it still find each other, as in their own onDisable / onDestroy.
+    bool m_retired = false;
 };
 
 // Gives a component a clone() by copy construction: class Coin : public Cloneable<Coin, Behaviour>.

@@ -49,7 +49,7 @@ public:
 
     template <class T> T* getComponent() const {
         for (const auto& c : m_components)
-            if (!c->m_destroyed)
+            if (!c->m_retired)
                 if (T* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
@@ -90,7 +90,7 @@ private:
     void attach(std::unique_ptr<Component> component);
     template <class T> void collect(std::vector<T*>& out) const {
         for (const auto& c : m_components)
-            if (!c->m_destroyed)
+            if (!c->m_retired)
                 if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

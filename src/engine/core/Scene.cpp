@@ -81,10 +81,12 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
     return root;
 }
 
+// The callbacks run while the hierarchy is intact, so a child still reads its world pose and
+// finds its parents' components; the tree leaves its parent afterwards.
 void Scene::destroy(GameObject& object) {
     if (object.m_destroyed) return;
-    object.m_transform.detachFromParent();
     destroyTree(object);
+    object.m_transform.detachFromParent();
 }
 
 void Scene::destroyTree(GameObject& object) {
@@ -96,11 +98,14 @@ void Scene::destroyTree(GameObject& object) {
     std::vector<Transform*> children = object.m_transform.children();
     for (Transform* child : children)
         if (!child->gameObject().m_destroyed) destroyTree(child->gameObject());
+    // After the children's callbacks, which may still look up this object's components.
+    for (auto& component : object.m_components) component->m_retired = true;
 }
 
 void Scene::destroy(Component& component) {
     if (component.m_destroyed) return;
     destroyComponent(component);
+    component.m_retired = true;
     // Removed from its object at frame end, so loops over the object's components stay valid.
     m_ownersToSweep.push_back(&component.gameObject());
 }
@@ -261,6 +266,7 @@ void Scene::frame(double realDelta) {
         fixedStep();
         ++m_lastFixedSteps;
     }
+    Time::setFixedStepFraction(m_fixedAccumulator / Time::kFixedDeltaTime);
 
     runPendingStarts();
     mergeUpdateList();

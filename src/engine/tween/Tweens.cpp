@@ -211,4 +211,8 @@ Tween delayedCall(float seconds, std::function<void()> fn, bool unscaled) {
     return start(std::move(state));
 }
 
+Tween delayedCall(const Object& owner, float seconds, std::function<void()> fn, bool unscaled) {
+    return delayedCall(seconds, std::move(fn), unscaled).setTarget(owner);
+}
+
 } // namespace engine::tween

@@ -58,6 +58,9 @@ Sequence sequence();
 // fn runs once after seconds (of unscaled time when unscaled). It is a tween: an id makes it
 // killable and completable (completing runs fn at once).
 Tween delayedCall(float seconds, std::function<void()> fn, bool unscaled = false);
+// The same, bound to owner: destroyed first, the call never runs. The form for any fn that
+// touches a component, so nothing calls into a freed one.
+Tween delayedCall(const Object& owner, float seconds, std::function<void()> fn, bool unscaled = false);
 
 } // namespace tween
 } // namespace engine

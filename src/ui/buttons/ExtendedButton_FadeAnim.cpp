@@ -49,9 +49,8 @@ void ExtendedButton_FadeAnim::Setup(const TweenData& i_TweenData, ClickHandler i
     engine::TweenManager::kill(FadeDelayID());
     engine::TweenManager::kill(FadeAnimID());
     engine::tween::delayedCall(
-        i_TweenData.Delay, [this] { OnFadeAnimDelayCallback(); }, true)
-        .setId(FadeDelayID())
-        .setTarget(*this);
+        *this, i_TweenData.Delay, [this] { OnFadeAnimDelayCallback(); }, true)
+        .setId(FadeDelayID());
     FadeButton(true, i_TweenData, nullptr);
 }
 

@@ -59,6 +59,34 @@ TEST_F(LifecycleTest, SceneStartFollowsExecutionOrderThenHierarchy) {
                              "plain1.lateUpdate", "plain2.lateUpdate", "late.lateUpdate"}));
 }
 
+struct FollowRig : Recorder {
+    using Recorder::Recorder;
+};
+struct ChaseRig : FollowRig {
+    using FollowRig::FollowRig;
+};
+struct RigDirector : ChaseRig {
+    using ChaseRig::ChaseRig;
+};
+
+// A camera that follows the plane must run after it, whatever subclass of the rig it is.
+TEST_F(LifecycleTest, SubclassesRunAtTheirFamilysPriorityUnlessTheyHaveTheirOwn) {
+    ExecutionOrder::setFamily<FollowRig>(100);
+    ExecutionOrder::set<RigDirector>(101);
+    GameObject& o = scene.createObject("rig");
+    o.addComponent<RigDirector>(journal, "director");
+    o.addComponent<ChaseRig>(journal, "chase");
+    add(o, "plane");
+    o.addComponent<Early>(journal, "early");
+    scene.start();
+    take();
+    scene.frame(0.01);
+    EXPECT_EQ(take(), (Lines{"plane.start", "early.start", "chase.start", "director.start", "plane.update",
+                             "early.update", "chase.update", "director.update", "plane.lateUpdate",
+                             "early.lateUpdate", "chase.lateUpdate", "director.lateUpdate"}));
+    EXPECT_EQ(ExecutionOrder::of(typeid(FollowRig)), 100);
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourAwakesButNeitherEnablesNorStarts) {
     GameObject& o = scene.createObject("o");
     Recorder& r = add(o, "r");
@@ -94,6 +122,42 @@ TEST_F(LifecycleTest, ActivationCascadesToChildrenButNotToSelfInactiveOnes) {
     EXPECT_EQ(take(), (Lines{"a.onDisable", "b.onDisable", "bChild.onDisable"}));
     scene.frame(0.02);
     EXPECT_TRUE(take().empty()) << "inactive objects get no frame calls";
+}
+
+// What a child sees of its place in the hierarchy inside its own destroy callbacks.
+struct HierarchyWitness : Behaviour {
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+    void note(const char* when) {
+        out->push_back({when, transform().position(), gameObject().getComponentInParent<Early>() != nullptr});
+    }
+    struct Sight {
+        std::string when;
+        Vec3 position;
+        bool foundParentComponent;
+    };
+    std::vector<Sight>* out = nullptr;
+};
+
+TEST_F(LifecycleTest, DestroyedChildStillSeesItsParentInItsOwnCallbacks) {
+    GameObject& parent = scene.createObject("parent");
+    parent.transform().setPosition(Vec3(100.0f, 0.0f, 0.0f));
+    parent.transform().setEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+    parent.addComponent<Early>(journal, "p");
+    GameObject& child = scene.createObject("child", &parent);
+    child.transform().setLocalPosition(Vec3(0.0f, 0.0f, 2.0f));
+    std::vector<HierarchyWitness::Sight> sights;
+    child.addComponent<HierarchyWitness>().out = &sights;
+    scene.frame(0.02);
+    Vec3 world = child.transform().position();
+    ASSERT_NEAR(world.x, 102.0f, 1e-4f);
+
+    destroy(parent);
+    ASSERT_EQ(sights.size(), 2u);
+    for (const auto& s : sights) {
+        EXPECT_NEAR(glm::length(s.position - world), 0.0f, 1e-4f) << s.when;
+        EXPECT_TRUE(s.foundParentComponent) << s.when;
+    }
 }
 
 TEST_F(LifecycleTest, DestroyedObjectReadsNullAtOnceAndGetsNoMoreCalls) {

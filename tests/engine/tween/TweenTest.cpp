@@ -150,6 +150,8 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenWithoutTouchingIt) {
     Tween completing = tween::scale(object.transform(), 2.0f, 1.0f);
     Tween paused = tween::moveY(object.transform(), 3.0f, 1.0f);
     paused.pause();
+    bool called = false;
+    Tween call = tween::delayedCall(object, 1.5f, [&] { called = true; });
     frames(1);
     EXPECT_EQ(sets, 1);
 
@@ -161,6 +163,8 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenWithoutTouchingIt) {
     EXPECT_FALSE(t.isActive());
     EXPECT_FALSE(move.isActive());
     EXPECT_FALSE(paused.isActive());
+    EXPECT_FALSE(call.isActive());
+    EXPECT_FALSE(called) << "a delayed call dies with its owner";
     EXPECT_EQ(TweenManager::count(), 0);
 }
 
