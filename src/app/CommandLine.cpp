@@ -58,8 +58,11 @@ options:
   --input FILE          scripted pointer and key events:
                         {"events": [{"t": 1.5, "type": "down", "x": 270, "y": 800}, ...,
                                     {"t": 3.0, "type": "key", "key": "F1"}]}
-  --record FILE         write this run's pointer and key events to FILE (the --input format)
-  --replay FILE         play a recording made with --record (deterministic, like --input)
+  --record FILE         write this run's pointer and key events to FILE (the --input format),
+                        with the seed, each event's frame and every frame's length
+  --replay FILE         run a recording made with --record frame for frame: the same seed,
+                        frame lengths and events on the same frames, so it ends as the
+                        recorded run did (a script without frame lengths plays like --input)
   --screenshot FILE.png write the last frame as a PNG (with --headless it renders offscreen)
   --size WxH            window size in pixels (default 540x960)
   --fullscreen          fill the screen

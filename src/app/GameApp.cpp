@@ -74,8 +74,15 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     options.record = cl.recordFile;
     options.screenshot = cl.screenshot;
     if (cl.inputFile) options.input = engine::InputTimeline::load(*cl.inputFile);
-    if (cl.replayFile) options.input = engine::InputTimeline::load(*cl.replayFile);
-    if (cl.headless && !options.frames && !options.seconds) {
+    if (cl.replayFile) {
+        options.input = engine::InputTimeline::load(*cl.replayFile);
+        options.replay = true;
+        // The recorded run's seed, unless the command line asks for another.
+        if (!cl.seed && options.input->seed()) options.seed = *options.input->seed();
+    }
+    // A recording with its frames ends where it ended; a script a little after its last event.
+    bool runsItsFrames = options.replay && options.input->hasFrames();
+    if (cl.headless && !options.frames && !options.seconds && !runsItsFrames) {
         if (!options.input)
             throw UsageError("--headless needs --frames N, --seconds S or an --input script to know when to stop");
         double last = options.input->events().empty() ? 0.0 : options.input->events().back().t;

@@ -21,14 +21,14 @@ bool WindowPlatform::pollEvents() {
         case Kind::Quit: return false;
         // Only the left button is the pointer, as a finger would be.
         case Kind::MouseDown:
-            if (e.button == 0) engine::Input::pointerDown(at);
+            if (e.button == 0) engine::Input::queuePointerDown(at);
             break;
         case Kind::MouseUp:
-            if (e.button == 0) engine::Input::pointerUp(at);
+            if (e.button == 0) engine::Input::queuePointerUp(at);
             break;
-        case Kind::MouseMove: engine::Input::pointerMove(at); break;
-        case Kind::KeyDown: engine::Input::keyDown(e.key); break;
-        case Kind::KeyUp: engine::Input::keyUp(e.key); break;
+        case Kind::MouseMove: engine::Input::queuePointerMove(at); break;
+        case Kind::KeyDown: engine::Input::queueKeyDown(e.key); break;
+        case Kind::KeyUp: engine::Input::queueKeyUp(e.key); break;
         default: break; // focus, pause and resize reach Application and Screen inside the window
         }
     }

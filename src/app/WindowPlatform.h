@@ -9,7 +9,7 @@
 namespace glidepath {
 
 // The desktop platform: an SDL window (or an offscreen context for headless screenshots)
-// whose events feed engine::Input, and the renderer that draws each frame into it.
+// whose events are queued on engine::Input, and the renderer that draws each frame into it.
 class WindowPlatform : public engine::Platform {
 public:
     // Throws std::runtime_error when no OpenGL context can be made.

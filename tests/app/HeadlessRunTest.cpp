@@ -148,3 +148,29 @@ TEST_F(HeadlessRunTest, AcceptingTheConsentScreenIsStored) {
 }
 
 } // namespace
+
+namespace {
+
+// The recorded run's seed, frames and input come back on the same frames, from the same stored
+// progress (a fresh data folder each time), so the game ends in the same state.
+TEST_F(HeadlessRunTest, AReplayEndsWithTheRecordedRunsSummary) {
+    std::ofstream(dir / "play.json") << "{\"events\": [" << tap(3, kSettingsGear) << ", "
+                                     << tap(4.5, kSfxSwitch)
+                                     << R"(, {"t": 5.5, "type": "key", "key": "F1"}]})";
+    std::string recording = (dir / "recording.json").string();
+    Result recorded =
+        run("--headless --development --seed 9 --frames 420 --input " + (dir / "play.json").string() +
+            " --record " + recording + " --data-dir " + (dir / "first").string());
+    ASSERT_EQ(recorded.status, 0);
+    nlohmann::json file = nlohmann::json::parse(std::ifstream(recording));
+    EXPECT_EQ(file["seed"], 9);
+    EXPECT_EQ(file["frameLengths"].size(), 420u);
+
+    Result replayed =
+        run("--headless --development --replay " + recording + " --data-dir " + (dir / "second").string());
+    ASSERT_EQ(replayed.status, 0);
+    EXPECT_EQ(lastLine(replayed.out), lastLine(recorded.out));
+    EXPECT_EQ(lastLine(replayed.out)["currentLevel"], 2) << "the level the recorded run reached";
+}
+
+} // namespace

@@ -36,11 +36,20 @@ protected:
     std::unique_ptr<glidepath::WindowPlatform> platform;
 };
 
-TEST_F(WindowPlatformTest, LeftButtonIsThePointerAndKeysKeepTheirNames) {
+TEST_F(WindowPlatformTest, LeftButtonIsThePointerKeysKeepTheirNamesAndPollingOnlyQueues) {
     pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);
     pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 270, 700);
     pushKey(SDL_KEYDOWN, SDLK_F1);
+    int pointerEvents = 0;
+    auto token = engine::Input::onPointer().subscribe([&](const engine::PointerEvent&) { ++pointerEvents; });
     ASSERT_TRUE(platform->pollEvents());
+    // Polling only queues: the frame hands the events on once its time has begun.
+    EXPECT_EQ(pointerEvents, 0);
+    EXPECT_FALSE(engine::Input::getMouseButtonDown());
+    EXPECT_FALSE(engine::Input::getKeyDown("F1"));
+    engine::Input::dispatchQueued();
+    engine::Input::onPointer().unsubscribe(token);
+    EXPECT_EQ(pointerEvents, 1);
     EXPECT_TRUE(engine::Input::getMouseButtonDown());
     EXPECT_EQ(engine::Input::mousePosition(), engine::Vec2(270, 700)) << "the right button is not the pointer";
     EXPECT_TRUE(engine::Input::getKeyDown("F1"));
@@ -49,6 +58,7 @@ TEST_F(WindowPlatformTest, LeftButtonIsThePointerAndKeysKeepTheirNames) {
     pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 280, 710);
     pushKey(SDL_KEYUP, SDLK_F1);
     ASSERT_TRUE(platform->pollEvents());
+    engine::Input::dispatchQueued();
     EXPECT_TRUE(engine::Input::getMouseButtonUp());
     EXPECT_FALSE(engine::Input::getMouseButton());
     EXPECT_TRUE(engine::Input::getKeyUp("F1"));

@@ -256,6 +256,7 @@ void Scene::forEachService(void (SceneService::*hook)()) {
 void Scene::frame(double realDelta) {
     if (!m_started) start();
     double scaled = Time::beginFrame(realDelta);
+    forEachService(&SceneService::beginFrame);
     runPendingStarts();
 
     m_fixedAccumulator += scaled;

@@ -16,7 +16,7 @@
 namespace engine {
 
 // Owns every game object and runs the lifecycle and the frame:
-//   1. (the runtime delivers platform events before calling frame())
+//   1. services' beginFrame, right after the frame's time begins (the queued platform events)
 //   2. start() of behaviours enabled since the last frame
 //   3. fixed steps for each whole 0.02 s of scaled time: fixedUpdate by priority, services'
 //      fixedUpdate, services' physicsStep, coroutines waiting for the fixed step

@@ -7,6 +7,8 @@ namespace engine {
 class SceneService {
 public:
     virtual ~SceneService() = default;
+    // Each frame, right after its time begins and before any start(): the queued platform events.
+    virtual void beginFrame() {}
     // Each fixed step, after every behaviour's fixedUpdate (fixed-timed tweens).
     virtual void fixedUpdate() {}
     // Each fixed step, after fixedUpdate of all services: simulate, then notify contacts.

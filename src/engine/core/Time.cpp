@@ -1,7 +1,6 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace engine {
 namespace {
@@ -14,13 +13,12 @@ struct Clock {
     double unscaledTime = 0;
     double fixedTime = 0;
     double levelLoadTime = 0;
-    double simulatedRealtime = 0;
+    double realtime = 0;
     std::uint64_t frameCount = 0;
     int targetFrameRate = 60;
     bool inFixedStep = false;
     double fixedStepFraction = 0;
     bool deterministic = false;
-    std::chrono::steady_clock::time_point startup = std::chrono::steady_clock::now();
 };
 
 Clock& clock() {
@@ -50,10 +48,9 @@ void Time::setFixedStepFraction(double fraction) { clock().fixedStepFraction = s
 void Time::setDeterministic(bool d) { clock().deterministic = d; }
 bool Time::deterministic() { return clock().deterministic; }
 
-double Time::realtimeAsDouble() {
-    if (clock().deterministic) return clock().simulatedRealtime;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - clock().startup).count();
-}
+// Whole frames only, in live runs too: the platform measures each frame's length on the wall
+// clock, so a recording of those lengths replays every real-time wait on the same frame.
+double Time::realtimeAsDouble() { return clock().realtime; }
 
 void Time::reset() {
     bool deterministic = clock().deterministic;
@@ -70,7 +67,7 @@ double Time::beginFrame(double realDelta) {
     realDelta = std::max(0.0, realDelta);
     c.unscaledDeltaTime = realDelta;
     c.unscaledTime += realDelta;
-    c.simulatedRealtime += realDelta;
+    c.realtime += realDelta;
     c.deltaTime = std::min(realDelta, kMaximumDeltaTime) * c.timeScale;
     c.time += c.deltaTime;
     ++c.frameCount;

@@ -4,9 +4,10 @@
 
 namespace engine {
 
-// The process clock, advanced once per frame by the scene's frame loop.
-// In deterministic mode "real" time is simulated from the frame lengths, so a run with the
-// same seed and input is identical every time.
+// The process clock, advanced once per frame by the scene's frame loop. "Real" time is the sum
+// of the unscaled frame lengths: fixed in deterministic runs, measured on the wall clock by the
+// platform in live ones. Nothing here reads the wall clock, so a run with the same seed, input
+// and frame lengths is identical every time.
 class Time {
 public:
     static constexpr double kFixedDeltaTime = 0.02;
@@ -32,6 +33,7 @@ public:
     // drawn this far between their last two step poses.
     static float fixedStepFraction();
 
+    // Whether frame lengths are given (fixed, or a recording's) rather than measured; set by the runtime.
     static void setDeterministic(bool deterministic);
     static bool deterministic();
 

@@ -1,14 +1,23 @@
 #include "engine/input/Input.h"
 
 #include <set>
+#include <vector>
 
 namespace engine {
 namespace {
+
+struct QueuedEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    Type type;
+    Vec2 position{0.0f};
+    std::string key;
+};
 
 struct InputState {
     std::set<std::string, std::less<>> held, pressed, released;
     bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
     Vec2 pointer{0.0f};
+    std::vector<QueuedEvent> queue;
 };
 
 InputState& state() {
@@ -38,6 +47,37 @@ Event<const std::string&>& Input::onKeyPressed() {
     return e;
 }
 
+Event<const std::string&>& Input::onKeyReleased() {
+    static Event<const std::string&> e;
+    return e;
+}
+
+void Input::queuePointerDown(Vec2 at) { state().queue.push_back({QueuedEvent::Type::PointerDown, at, {}}); }
+void Input::queuePointerMove(Vec2 at) { state().queue.push_back({QueuedEvent::Type::PointerMove, at, {}}); }
+void Input::queuePointerUp(Vec2 at) { state().queue.push_back({QueuedEvent::Type::PointerUp, at, {}}); }
+void Input::queueKeyDown(const std::string& key) {
+    state().queue.push_back({QueuedEvent::Type::KeyDown, {}, key});
+}
+void Input::queueKeyUp(const std::string& key) {
+    state().queue.push_back({QueuedEvent::Type::KeyUp, {}, key});
+}
+bool Input::hasQueued() { return !state().queue.empty(); }
+
+void Input::dispatchQueued() {
+    // Taken first: events a handler queues wait for the next frame.
+    std::vector<QueuedEvent> events;
+    events.swap(state().queue);
+    for (const QueuedEvent& e : events) {
+        switch (e.type) {
+        case QueuedEvent::Type::PointerDown: pointerDown(e.position); break;
+        case QueuedEvent::Type::PointerMove: pointerMove(e.position); break;
+        case QueuedEvent::Type::PointerUp: pointerUp(e.position); break;
+        case QueuedEvent::Type::KeyDown: keyDown(e.key); break;
+        case QueuedEvent::Type::KeyUp: keyUp(e.key); break;
+        }
+    }
+}
+
 void Input::pointerDown(Vec2 position) {
     state().pointer = position;
     state().pointerHeld = true;
@@ -65,7 +105,9 @@ void Input::keyDown(const std::string& key) {
 }
 
 void Input::keyUp(const std::string& key) {
-    if (state().held.erase(key) > 0) state().released.insert(key);
+    if (state().held.erase(key) == 0) return;
+    state().released.insert(key);
+    onKeyReleased().raise(key);
 }
 
 void Input::endFrame() {

@@ -11,8 +11,8 @@ class Scene;
 class Platform {
 public:
     virtual ~Platform() = default;
-    // Delivers window, pointer and key events to engine::Input and engine::Application.
-    // Returns false when the player closed the window.
+    // Queues window, pointer and key events on engine::Input and engine::Application, for the
+    // coming frame to handle. Returns false when the player closed the window.
     virtual bool pollEvents() { return true; }
     // Draws the frame that was just simulated.
     virtual void present(Scene&) {}

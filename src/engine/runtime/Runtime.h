@@ -15,12 +15,17 @@
 namespace engine {
 
 struct RuntimeOptions {
-    // Fixed frame length and simulated real time: the same seed and input give the same run.
+    // Fixed frame lengths instead of measured ones: the same seed and input give the same run.
     bool deterministic = true;
     std::optional<std::uint64_t> frames;  // stop after this many frames
     std::optional<double> seconds;        // or after this much simulated time
     std::uint32_t seed = 1;
     std::optional<InputTimeline> input;   // scripted pointer and keys
+    // The input is a recording to run frame for frame: its frame lengths (the run is then
+    // deterministic whatever `deterministic` says), its events on their frames, and, without a
+    // frame or time limit, exactly as many frames as it recorded. A timeline without frame
+    // lengths plays by its times.
+    bool replay = false;
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> screenshot; // written after the last frame
 };
@@ -43,7 +48,9 @@ public:
     std::uint64_t framesRun() const { return m_frames; }
 
 private:
+    bool replaying() const;
     bool limitReached() const;
+    double frameLength(double measured) const;
     void pace(double frameStart) const;
 
     RuntimeOptions m_options;

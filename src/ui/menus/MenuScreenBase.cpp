@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "core/config/GameConfig.h"
 #include "engine/core/GameObject.h"
@@ -127,8 +128,8 @@ void MenuScreenBase::OnScreenCloseEnd() {
     gameObject().setActive(false);
 }
 
-void MenuScreenBase::fade(float i_End, float i_Duration, void (MenuScreenBase::*i_OnEnd)()) {
-    m_Fade.kill();
+void MenuScreenBase::fade(float i_End, float i_Duration, FadeEnd i_OnEnd) {
+    settleCutShortFade();
     engine::Ref<engine::CanvasGroup> group = m_CanvasGroup;
     if (!group) {
         (this->*i_OnEnd)();
@@ -136,13 +137,34 @@ void MenuScreenBase::fade(float i_End, float i_Duration, void (MenuScreenBase::*
     }
     // Targeted at the screen, so a destroyed screen's fade dies with it and never calls back.
     // A zero-length fade completes on the next tween tick through the same completion step.
+    m_FadeEnd = i_OnEnd;
     m_Fade = engine::tween::to([group] { return group ? group->alpha() : 0.0f; },
                                [group](const float& a) {
                                    if (group) group->setAlpha(a);
                                },
                                i_End, i_Duration)
                  .setTarget(*this)
-                 .onComplete([this, i_OnEnd] { (this->*i_OnEnd)(); });
+                 .onComplete([this, i_OnEnd] {
+                     m_FadeEnd = nullptr; // the end step may start the next fade
+                     (this->*i_OnEnd)();
+                 });
+}
+
+// A reopening during the closing fade would otherwise leave the screen listed once more than it
+// was opened, and a later close would leave a hidden screen answering "open". Only the list is
+// settled: the screen itself goes on with the new fade. A fade stopped from outside (the game
+// loop kills every tween before a reset) is not cut short by the screen and is left alone.
+void MenuScreenBase::settleCutShortFade() {
+    FadeEnd end = std::exchange(m_FadeEnd, nullptr);
+    bool running = m_Fade.isActive();
+    m_Fade.kill();
+    if (!end || !running) return;
+    glidepath::MenuManager* manager = menuManager();
+    if (!manager) return;
+    if (end == &MenuScreenBase::OnScreenOpenEnd)
+        manager->OnMenu_ScreenOpenEnd(*this);
+    else if (end == &MenuScreenBase::OnScreenCloseEnd)
+        manager->OnMenu_ScreenCloseEnd(*this);
 }
 
 void MenuScreenBase::ResetButtonsState() {

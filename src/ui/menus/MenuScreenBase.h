@@ -88,11 +88,17 @@ class MenuScreenBase : public engine::Behaviour {
     bool m_AnimateOnClose = false;
 
   private:
+    using FadeEnd = void (MenuScreenBase::*)();
+
     // Tweens the panel's opacity to i_End, then runs i_OnEnd (at once without a panel). A new
-    // fade stops the one still running, so an opening and a closing never finish out of order.
-    void fade(float i_End, float i_Duration, void (MenuScreenBase::*i_OnEnd)());
+    // fade stops the one still running, so an opening and a closing never finish out of order;
+    // the open list is settled as the stopped fade would have left it.
+    void fade(float i_End, float i_Duration, FadeEnd i_OnEnd);
+    void settleCutShortFade();
 
     engine::Tween m_Fade;
+    // The end step of m_Fade while it runs; null once it completed.
+    FadeEnd m_FadeEnd = nullptr;
 };
 
 } // namespace QuarrixSDKSlim::MenuManagerV1

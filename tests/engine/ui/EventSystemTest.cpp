@@ -161,7 +161,7 @@ TEST_F(EventSystemTest, ScriptedAndLivePointersTakeTheSamePath) {
         {0.50, TimedInput::Type::Up, at(Vec2(0.0f, 500.0f)), ""},
     };
 
-    // Live: the window events call Input directly.
+    // Live: each event handed to Input as the frame dispatches it.
     for (const TimedInput& e : script) {
         if (e.type == TimedInput::Type::Down) Input::pointerDown(e.position);
         if (e.type == TimedInput::Type::Move) Input::pointerMove(e.position);
@@ -174,8 +174,10 @@ TEST_F(EventSystemTest, ScriptedAndLivePointersTakeTheSamePath) {
     for (const TimedInput& e : script)
         timeline.add(e);
     InputPlayer player(timeline);
-    for (double t = 0.0; t <= 0.6; t += 0.05)
+    for (double t = 0.0; t <= 0.6; t += 0.05) {
         player.deliverUntil(t);
+        Input::dispatchQueued(); // as the frame does once its time begins
+    }
     Journal scripted = take();
 
     EXPECT_EQ(live, (Journal{"a.down", "a.beginDrag", "a.drag", "a.drag", "a.up", "a.click", "a.endDrag",

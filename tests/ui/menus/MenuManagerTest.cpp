@@ -161,9 +161,8 @@ TEST_F(MenuManagerTest, OpeningAnOpenScreenFadesItInAgainAndListsItTwiceSoOneClo
     EXPECT_TRUE(m_Manager->IsScreenOpened("Screen_Alpha"));
 }
 
-// A later request replaces a fade still running, so the screen ends as the last request says.
-// A closing cut short never completed, so the reopened screen is listed a second time, as after
-// any second opening without a close in between.
+// A later request replaces a fade still running, so the screen ends as the last request says,
+// listed once when it ends open.
 TEST_F(MenuManagerTest, AnOpeningAndAClosingThatOverlapEndAsTheLaterOne) {
     struct Case {
         const char* name;
@@ -172,7 +171,7 @@ TEST_F(MenuManagerTest, AnOpeningAndAClosingThatOverlapEndAsTheLaterOne) {
         std::size_t listed;
     };
     for (const Case& c : {Case{"close during the opening fade", true, false, 0},
-                          Case{"open during the closing fade", false, true, 2}}) {
+                          Case{"open during the closing fade", false, true, 1}}) {
         SCOPED_TRACE(c.name);
         if (!c.openFirst) {
             m_Manager->OpenMenuScreen("Screen_Alpha", false);
@@ -188,6 +187,44 @@ TEST_F(MenuManagerTest, AnOpeningAndAClosingThatOverlapEndAsTheLaterOne) {
         EXPECT_EQ(m_Manager->OpenedScreens.size(), c.listed);
         glidepath::GameManager::OnGameReset.raise();
     }
+}
+
+// The open list is settled as the cut-short fade would have left it: a stopped closing takes its
+// entry away, a stopped opening adds its entry, so one close always ends the screen as closed.
+TEST_F(MenuManagerTest, AFadeCutShortSettlesTheOpenListSoOneCloseEndsTheScreenClosed) {
+    struct Case {
+        const char* name;
+        bool animateClose; // false: the zero-length closing is cut short before its tween tick
+    };
+    for (const Case& c : {Case{"reopened during the closing fade", true},
+                          Case{"reopened in the frame of an instant close", false}}) {
+        SCOPED_TRACE(c.name);
+        m_Manager->OpenMenuScreen("Screen_Alpha", false);
+        step(k_Frame);
+        ASSERT_EQ(m_Manager->OpenedScreens, Names{"Screen_Alpha"});
+        m_Manager->CloseMenuScreen("Screen_Alpha", c.animateClose);
+        if (c.animateClose) step(k_FadeOut / 2);
+        m_Manager->OpenMenuScreen("Screen_Alpha");
+        EXPECT_FALSE(m_Manager->IsScreenOpened("Screen_Alpha")) << "opening again, not open yet";
+        step(k_FadeIn + k_Frame);
+        EXPECT_EQ(m_Manager->OpenedScreens, Names{"Screen_Alpha"});
+
+        m_Manager->CloseMenuScreen("Screen_Alpha");
+        step(k_FadeOut + k_Frame);
+        EXPECT_FALSE(active(*m_Alpha));
+        EXPECT_FALSE(m_Manager->IsScreenOpened("Screen_Alpha")) << "a hidden screen is not open";
+        EXPECT_TRUE(m_Manager->OpenedScreens.empty());
+    }
+
+    // An opening stopped by a close counts as completed, so the closing screen reads as open
+    // until its own fade ends, like any closing screen.
+    m_Manager->OpenMenuScreen("Screen_Alpha");
+    step(k_FadeIn / 2);
+    m_Manager->CloseMenuScreen("Screen_Alpha");
+    step(k_FadeOut / 2);
+    EXPECT_TRUE(m_Manager->IsScreenOpened("Screen_Alpha")) << "true during the closing fade";
+    step(k_FadeOut);
+    EXPECT_TRUE(m_Manager->OpenedScreens.empty());
 }
 
 TEST_F(MenuManagerTest, WithoutAnimationAScreenIsOpaqueAndListedAfterTheNextTweenTick) {
