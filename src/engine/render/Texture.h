@@ -33,6 +33,12 @@ public:
     const Image& image() const { return m_image; }
     // Replaces the pixels; the renderer re-uploads them on the next draw.
     void setImage(Image image);
+    // Lets a writer fill the pixels in place, size unchanged (a video frame), then marks them
+    // changed so the renderer re-uploads them; nothing is allocated.
+    template <class Write> void editPixels(Write&& write) {
+        write(m_image.rgba);
+        ++m_version;
+    }
 
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Repeat;

@@ -19,13 +19,6 @@ constexpr double kMaximumStep = Time::kMaximumDeltaTime;
 // Guards against a stream of pictures that are all due at once.
 constexpr int kMaximumReadsPerUpdate = 600;
 
-// Texture hands out its pixels read-only and uploads them again after setImage(). A frame is
-// converted straight into those pixels, which then go back through setImage(): it moves the same
-// buffer in again and marks it changed, so showing a frame allocates nothing.
-Image& pixelsOf(Texture& texture) {
-    return const_cast<Image&>(texture.image());
-}
-
 } // namespace
 
 const char* videoStateName(VideoState state) {
@@ -159,10 +152,10 @@ void VideoPlayer::advance(double seconds) {
 }
 
 void VideoPlayer::showCurrentFrame() {
-    Image& pixels = pixelsOf(*m_texture);
-    if (!m_decoder->convertFrame(pixels.rgba))
-        return fail("cannot convert the picture: " + m_decoder->error());
-    m_texture->setImage(std::move(pixels));
+    // Converted straight into the texture's own pixels, so showing a frame allocates nothing.
+    bool converted = false;
+    m_texture->editPixels([&](std::vector<std::uint8_t>& rgba) { converted = m_decoder->convertFrame(rgba); });
+    if (!converted) return fail("cannot convert the picture: " + m_decoder->error());
     ++m_framesShown;
 }
 
