@@ -13,11 +13,23 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostEffects.h"
+#include "engine/render/TextLabel3D.h"
 #include "engine/tween/TweenService.h"
+#include "plane/AccelerationHandle.h"
+#include "plane/CameraManager.h"
+#include "plane/InputManager.h"
+#include "plane/PlaneMovement.h"
+#include "plane/Tutorial.h"
+#include "scene/FuelGaugePrefab.h"
 #include "scene/LevelFiles.h"
+#include "scene/PlanePrefab.h"
 #include "scene/RegisterExecutionOrder.h"
+#include "scene/RunwayPrefab.h"
+#include "scene/ThrottlePrefab.h"
 #include "storage/StorageManager.h"
 #include "ui/haptics/HapticManager.h"
+#include "ui/hud/HUDManager.h"
 #include "ui/prefabs/MenuPrefabs.h"
 #include "ui/sound/SoundManager.h"
 
@@ -59,21 +71,77 @@ void buildSound(engine::Scene& i_Scene) {
     sound.UIClickSFX = engine::ClipSynth::click();
 }
 
-// Until the flight camera arrives, a plain camera gives the menus their sky.
-void buildCamera(engine::Scene& i_Scene) {
-    engine::GameObject& camera = i_Scene.createObject("Main Camera");
+// The main camera sits behind and above the plane in the rig that follows it; the throttle
+// lever and the fuel gauge ride in front of the camera.
+constexpr engine::Vec3 k_CameraOffset{0.0f, 4.0f, -13.0f};
+constexpr float k_CameraPitch = 8.0f;
+
+engine::GameObject& buildCameraRig(engine::Scene& i_Scene, PlaneMovement& i_Plane) {
+    engine::GameObject& rig = i_Scene.createObject("Camera Rig");
+    rig.transform().setPosition(i_Plane.transform().position());
+    CameraManager& manager = rig.addComponent<CameraManager>();
+    manager.m_Target = i_Plane.gameObject();
+
+    engine::GameObject& camera = i_Scene.createObject("Main Camera", &rig);
     camera.setTag(engine::Camera::kMainCameraTag);
-    camera.addComponent<engine::Camera>().backgroundColour = engine::Vec4(0.45f, 0.72f, 0.93f, 1.0f);
+    camera.transform().setLocalPosition(k_CameraOffset);
+    camera.transform().setLocalEulerAngles({k_CameraPitch, 0.0f, 0.0f});
+    engine::Camera& view = camera.addComponent<engine::Camera>();
+    view.backgroundColour = engine::Vec4(0.45f, 0.72f, 0.93f, 1.0f);
+    view.farClip = 3000.0f;
+    // Grey while the plane stands; speed brings the colour.
+    camera.addComponent<engine::SaturationEffect>().saturation = 0.0f;
+    manager.m_MainCamera = view;
+    manager.m_AccelerationHandle = buildThrottleLever(i_Scene, camera);
+    buildFuelGauge(i_Scene, camera);
+    return camera;
+}
+
+// One hint: a label in front of the camera, hidden until the tutorial shows it.
+engine::Ref<engine::GameObject> hint(engine::Scene& i_Scene, engine::GameObject& i_Camera, const char* i_Name,
+                                     const char* i_Text) {
+    engine::GameObject& object = i_Scene.createObject(i_Name, &i_Camera);
+    object.transform().setLocalPosition({0.0f, 0.42f, 1.6f});
+    engine::TextLabel3D& label = object.addComponent<engine::TextLabel3D>();
+    label.text = i_Text;
+    label.size = 0.05f;
+    object.setActive(false);
+    return object;
+}
+
+void buildHud(engine::Scene& i_Scene, engine::GameObject& i_Camera) {
+    engine::GameObject& root = i_Scene.createObject("HUD");
+    HUDManager& hud = root.addComponent<HUDManager>();
+    Tutorial& tutorial = i_Scene.createObject("Tutorial", &root).addComponent<Tutorial>();
+    tutorial.m_TutorialStart = hint(i_Scene, i_Camera, "Tutorial Start", "Drag the lever up to take off");
+    tutorial.m_TutorialFlying = hint(i_Scene, i_Camera, "Tutorial Flying", "Drag to steer");
+    tutorial.m_TutorialLanded = hint(i_Scene, i_Camera, "Tutorial Landed", "Pull the lever down to brake");
+    tutorial.m_TutorialLanding = hint(i_Scene, i_Camera, "Tutorial Landing", "Touch down on the runway");
+    tutorial.m_TutorialFuel = hint(i_Scene, i_Camera, "Tutorial Fuel", "Low fuel: find the tanker");
+    tutorial.m_RefuelingTutorial = hint(i_Scene, i_Camera, "Tutorial Refueling", "Stay behind the tanker");
+    hud.Tutorial = tutorial;
 }
 
 void buildLevels(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels) {
     engine::GameObject& root = i_Scene.createObject("LevelController");
     LevelController& controller = root.addComponent<LevelController>();
     for (const LevelFile& file : i_Levels) {
-        Level& level = i_Scene.createObject(file.name, &root).addComponent<Level>();
+        engine::GameObject& object = i_Scene.createObject(file.name, &root);
+        Level& level = object.addComponent<Level>();
         level.m_MaxFuel = file.maxFuel;
+        buildLevelWorld(i_Scene, object, file);
     }
     controller.SetRefs();
+}
+
+// The plane, the camera rig with the lever, the HUD with the tutorial, and the surface whose
+// presses and drags reach the input manager.
+void buildFlight(engine::Scene& i_Scene) {
+    i_Scene.createObject("InputManager").addComponent<QuarrixSDKSlim::InputManager>();
+    PlaneMovement& plane = buildPlane(i_Scene, engine::Vec3(0.0f));
+    engine::GameObject& camera = buildCameraRig(i_Scene, plane);
+    buildHud(i_Scene, camera);
+    buildInputArea(i_Scene);
 }
 
 } // namespace
@@ -85,7 +153,7 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     buildRegistry(i_Scene);
     buildMenus(i_Scene, i_Scene.find("Managers"));
     buildSound(i_Scene);
-    buildCamera(i_Scene);
+    buildFlight(i_Scene);
     buildLevels(i_Scene, levels);
     i_Scene.createObject("PoolManager").addComponent<PoolManager>();
     i_Scene.createObject("MainThreadDispatcher").addComponent<QuarrixSDKSlim::MainThreadDispatcher>();
@@ -109,6 +177,19 @@ void addGameSummary(nlohmann::json& io_Summary) {
     io_Summary["shownLevelIndex"] = LevelController::IsInstanceNull()
                                         ? nlohmann::json()
                                         : nlohmann::json(LevelController::Instance().LevelNo());
+    if (PlaneMovement::IsInstanceNull()) {
+        io_Summary["planeState"] = nullptr;
+        io_Summary["fuel"] = nullptr;
+        io_Summary["speed"] = nullptr;
+        io_Summary["position"] = nullptr;
+    } else {
+        const PlaneMovement& plane = PlaneMovement::Instance();
+        engine::Vec3 p = plane.transform().position();
+        io_Summary["planeState"] = ToString(plane.CurrentPlaneState());
+        io_Summary["fuel"] = plane.CurrentFuel();
+        io_Summary["speed"] = plane.CurrentPlaneSpeed();
+        io_Summary["position"] = {p.x, p.y, p.z};
+    }
 }
 
 } // namespace glidepath

@@ -10,8 +10,9 @@ class Scene;
 
 namespace glidepath {
 
-// The game scene: the registry with its managers, the level controller with one level per
-// file of `i_LevelsDir`, the pools and the main-thread dispatcher. Bad level files throw
+// The game scene: the registry with its managers, the plane with its camera rig, lever and HUD,
+// the level controller with one level (and its world) per file of `i_LevelsDir`, the pools and
+// the main-thread dispatcher. Bad level files throw
 // engine::JsonError before anything is built.
 void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_LevelsDir);
 
@@ -19,7 +20,8 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
 void buildLoadingScene(engine::Scene& i_Scene);
 
 // Adds the game's state to a run summary: gameState, currentLevel, highScoreLevel,
-// shownLevelIndex (null where the game scene is not loaded).
+// shownLevelIndex, planeState (the state's name), fuel, speed and position [x, y, z] (null
+// where the game scene is not loaded).
 void addGameSummary(nlohmann::json& io_Summary);
 
 } // namespace glidepath

@@ -12,11 +12,22 @@
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "plane/CameraManager.h"
+#include "plane/InputManager.h"
+#include "plane/PlaneMovement.h"
+#include "plane/PlaneTheme.h"
+#include "plane/PlaneWheels.h"
+#include "plane/PlayerHealth.h"
 #include "scene/GameScene.h"
+#include "scene/PlanePrefab.h"
 #include "scene/RegisterExecutionOrder.h"
 #include "storage/StorageManager.h"
 
@@ -155,12 +166,75 @@ TEST_F(GameSceneTest, ReleaseBuildsIgnoreTheShortcuts) {
 
 namespace {
 
+// The plane as the game scene builds it, standing on the start runway before the level starts.
+class PlanePrefabTest : public GameSceneTest {
+  protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        engine::Scene& scene = engine::SceneManager::loadScene("Game");
+        scene.frame(0.02);
+        m_Plane = &glidepath::PlaneMovement::Instance();
+    }
+    glidepath::PlaneMovement* m_Plane = nullptr;
+};
+
+TEST_F(PlanePrefabTest, ThePlaneRestsOnItsBoxWithTwoModelsSplitIntoParts) {
+    engine::GameObject& plane = m_Plane->gameObject();
+    EXPECT_EQ(plane.tag(), "Player");
+    ASSERT_TRUE(m_Plane->m_PlayerCollider);
+    ASSERT_TRUE(m_Plane->m_RigidPlane);
+    ASSERT_TRUE(m_Plane->m_PlaneTheme);
+    ASSERT_TRUE(m_Plane->m_PlaneWheels);
+    EXPECT_EQ(m_Plane->m_PlaneTheme->m_AllPlanes.size(), 2u);
+    EXPECT_EQ(m_Plane->m_BoostParticle.size(), 2u);
+    EXPECT_TRUE(m_Plane->m_LineRenderer);
+    EXPECT_TRUE(m_Plane->m_LandingText);
+
+    // The box reaches below every part and wheel, so on a runway only the box touches.
+    engine::BoxCollider& box = *m_Plane->m_PlayerCollider;
+    float boxBottom = box.center().y - box.size().y * 0.5f;
+    int parts = 0;
+    for (engine::Collider* collider : plane.getComponentsInChildren<engine::Collider>(true)) {
+        engine::GameObject& owner = collider->gameObject();
+        if (&owner == &plane) continue;
+        if (owner.compareTag("Parts")) ++parts;
+        EXPECT_TRUE(owner.compareTag("Parts") || owner.compareTag("Wheel")) << owner.name();
+        float half = 0.0f;
+        if (auto* partBox = dynamic_cast<engine::BoxCollider*>(collider)) half = partBox->size().y * 0.5f;
+        if (auto* wheel = dynamic_cast<engine::SphereCollider*>(collider)) half = wheel->radius();
+        engine::Vec3 local = plane.transform().inverseTransformPoint(owner.transform().position());
+        EXPECT_GT(local.y - half, boxBottom) << owner.name();
+    }
+    EXPECT_GE(parts, 10);
+    EXPECT_EQ(plane.getComponentsInChildren<engine::TrailRenderer>(true).size(), 2u);
+    EXPECT_TRUE(plane.getComponent<glidepath::PlayerHealth>());
+    // Standing still on the runway: gravity holds it on its box.
+    EXPECT_NEAR(plane.transform().position().y, glidepath::k_PlaneStandHeight, 0.05f);
+    EXPECT_EQ(m_Plane->CurrentPlaneState(), glidepath::ePlaneState::PlaneStart);
+}
+
+TEST_F(PlanePrefabTest, TheCameraRigCarriesTheLeverAndTheHeightRayLooksPastThePlane) {
+    glidepath::CameraManager& camera = glidepath::CameraManager::Instance();
+    EXPECT_TRUE(camera.Handle());
+    EXPECT_TRUE(camera.MainCamera());
+    EXPECT_FALSE(camera.DraggingHandle());
+    EXPECT_EQ(m_Plane->m_DetectLayer & (1u << glidepath::k_PlaneLayer), 0u);
+    EXPECT_EQ(m_Plane->gameObject().layer(), glidepath::k_PlaneLayer);
+}
+
+} // namespace
+
+namespace {
+
 TEST(RegisterExecutionOrderTest, ManagersGetTheirPriorities) {
     glidepath::RegisterExecutionOrder();
     EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::StorageManager)), -300);
     EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::PoolManager)), -85);
     EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::GameManager)), -70);
     EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::LevelController)), -65);
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(QuarrixSDKSlim::InputManager)), -75);
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::CameraManager)), 101);
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::PlaneMovement)), 0);
 }
 
 } // namespace

@@ -58,6 +58,13 @@ TEST_F(LevelFilesTest, BadFilesNameTheFileAndTheField) {
         {R"({"name": "A", "maxFuel": "lots"})", "/maxFuel"},
         {R"({"name": 7, "maxFuel": 100})", "/name"},
         {R"({"name": "A"})", "/maxFuel"},
+        {R"({"name": "A", "maxFuel": 1, "startRunway": {"length": 100}})", "/startRunway/width"},
+        {R"({"name": "A", "maxFuel": 1, "startRunway": {"length": 0, "width": 9}})", "/startRunway/length"},
+        {R"({"name": "A", "maxFuel": 1, "finishRunway": {"position": [0, 0], "length": 9, "width": 9}})",
+         "/finishRunway/position"},
+        {R"({"name": "A", "maxFuel": 1, "tankers": [{"position": [0, 0, 1], "speed": 3}]})",
+         "/tankers/0/speed"},
+        {R"({"name": "A", "maxFuel": 1, "tankers": {"position": [0, 0, 1]}})", "/tankers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,6 +77,29 @@ TEST_F(LevelFilesTest, BadFilesNameTheFileAndTheField) {
             EXPECT_EQ(e.path(), c.path);
         }
     }
+}
+
+TEST_F(LevelFilesTest, WorldSectionsAreOptionalAndReadWhenPresent) {
+    write("01_bare.json", R"({"name": "Bare", "maxFuel": 50})");
+    write("02_world.json", R"({"name": "World", "maxFuel": 80,
+        "startRunway": {"length": 200, "width": 16},
+        "tankers": [{"position": [0, 30, 260]}, {"position": [5, 40, 900]}],
+        "finishRunway": {"position": [0, 0, 1400], "length": 320, "width": 26}})");
+    std::vector<glidepath::LevelFile> levels = glidepath::loadLevels(m_Dir);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_FALSE(levels[0].startRunway);
+    EXPECT_FALSE(levels[0].finishRunway);
+    EXPECT_TRUE(levels[0].tankers.empty());
+    const glidepath::LevelFile& world = levels[1];
+    ASSERT_TRUE(world.startRunway);
+    EXPECT_FLOAT_EQ(world.startRunway->length, 200.0f);
+    EXPECT_FLOAT_EQ(world.startRunway->width, 16.0f);
+    ASSERT_EQ(world.tankers.size(), 2u);
+    EXPECT_EQ(world.tankers[1].position, engine::Vec3(5.0f, 40.0f, 900.0f));
+    ASSERT_TRUE(world.finishRunway);
+    EXPECT_EQ(world.finishRunway->position, engine::Vec3(0.0f, 0.0f, 1400.0f));
+    EXPECT_FLOAT_EQ(world.finishRunway->length, 320.0f);
+    EXPECT_FLOAT_EQ(world.finishRunway->width, 26.0f);
 }
 
 TEST_F(LevelFilesTest, AFolderWithoutLevelsIsAnError) {

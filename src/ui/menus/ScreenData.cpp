@@ -1,5 +1,9 @@
 #include "ui/menus/ScreenData.h"
 
+#include <SDL.h>
+
+#include <cstring>
+
 #include "engine/render/Screen.h"
 
 namespace QuarrixSDKSlim {
@@ -13,8 +17,16 @@ engine::Vec2 currentScreenSize() {
 } // namespace
 
 float ScreenData::ReportedDPI() {
-    // The desktop window does not know the monitor's physical density.
-    return 0.0f;
+    // Only a window on a real display has a density. Headless runs (no video, or SDL's offscreen
+    // or dummy driver) report none, so they measure drags the same way on every machine.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0.0f;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) return 0.0f;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    float diagonal = 0.0f;
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    return diagonal > 0.0f ? diagonal : 0.0f;
 }
 
 void ScreenData::CalculateData(bool) {

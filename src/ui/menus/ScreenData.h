@@ -15,7 +15,7 @@ struct ScreenData {
     engine::Vec2 m_ScalingVector{1.0f};
     float Scaling = 1.0f;
 
-    // The density assumed when the platform reports none (desktops report none).
+    // The density assumed when the platform reports none (headless runs, displays without a size).
     static constexpr float k_DefaultDPI = 320.0f;
 
     // Recomputes everything from the current screen; the flag is kept for callers and unused.
@@ -25,7 +25,7 @@ struct ScreenData {
     // The screen's diagonal in inches, measured afresh.
     float ScreenDiagonalSizeInches();
 
-    // The density the platform reports; 0 when it reports none.
+    // The density of the display the window is on, as SDL reports it; 0 when there is none.
     static float ReportedDPI();
 };
 

@@ -14,10 +14,12 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/GameScene.h"
 #include "storage/StorageManager.h"
 #include "ui/menus/MenuManager.h"
+#include "ui/menus/MenuScreenBase.h"
 #include "ui/prefabs/MenuPrefabs.h"
 #include "ui/screens/Screen_Welcome.h"
 #include "ui/screens/TapHintAnimation.h"
@@ -93,8 +95,11 @@ TEST_F(MenusInGameSceneTest, ATapOnTheWelcomeScreenStartsTheLevelAndClosesTheScr
     EXPECT_FALSE(glidepath::MenuManager::Instance().IsScreenOpened("Screen_Welcome"));
     EXPECT_FALSE(welcome().activeSelf());
 
-    // With the screen gone the pointer reaches no menu.
-    EXPECT_EQ(engine::EventSystem::of(scene()).raycast(hint()), nullptr);
+    // With the screen gone the pointer reaches no menu (only the play area's input surface).
+    engine::Graphic* under = engine::EventSystem::of(scene()).raycast(hint());
+    EXPECT_TRUE(under == nullptr ||
+                under->gameObject().getComponentInParent<QuarrixSDKSlim::MenuManagerV1::MenuScreenBase>() ==
+                    nullptr);
 }
 
 TEST_F(MenusInGameSceneTest, AfterAGameResetTheWelcomeScreenIsBackAndStartsTheNextLevel) {
