@@ -220,6 +220,8 @@ PlaneMovement& buildPlane(engine::Scene& i_Scene, const engine::Vec3& i_GroundPo
 
     engine::Rigidbody& body = plane.addComponent<engine::Rigidbody>();
     body.setMass(1.0f);
+    // The cameras follow it: drawn between its step poses so 60 fps shows no judder.
+    body.setInterpolate(true);
     // The attitude comes from the flight code alone, never from contacts.
     body.setConstraints(engine::kFreezeRotation);
     engine::BoxCollider& box = plane.addComponent<engine::BoxCollider>(k_BoxSize, k_BoxCenter);

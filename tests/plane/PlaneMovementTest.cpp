@@ -233,6 +233,24 @@ TEST_F(PlaneSteeringTest, WindMillPushesBackAlongTheNoseWithoutTouchingTheSpeed)
     EXPECT_EQ(m_Plane->CurrentPlaneSpeed(), 0.0f);
 }
 
+// A windmill pushes from its trigger callback, after the step; the plane writes its velocity
+// again in the next step, and the push must still move it back.
+TEST_F(PlaneSteeringTest, WindMillPushSurvivesThePlanesNextVelocityWrite) {
+    launch();
+    flyAt(30.0f);
+    frame(5);
+    auto stepAlongNose = [&](bool push) {
+        engine::Vec3 before = m_Body->transform().position();
+        engine::Vec3 nose = m_Body->transform().forward();
+        if (push) m_Plane->WindMill(5.0f, engine::Vec3(0.0f));
+        frame();
+        float moved = glm::dot(m_Body->transform().position() - before, nose);
+        return moved - m_Plane->CurrentPlaneSpeed() * float(k_Dt);
+    };
+    EXPECT_NEAR(stepAlongNose(false), 0.0f, 1e-3f);
+    EXPECT_NEAR(stepAlongNose(true), -5.0f / m_Body->mass() * float(k_Dt), 1e-3f);
+}
+
 // ---- Fuel ----
 
 using PlaneFuelTest = PlaneWorld;

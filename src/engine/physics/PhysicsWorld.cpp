@@ -649,7 +649,9 @@ struct PhysicsWorld::Impl {
     // Draws each interpolated body between its last two step poses; one written by code since
     // the step is drawn where it was put.
     void placeDrawnPoses(float fraction) {
-        for (BodyRecord* b : bodyOrder) {
+        // The bodies themselves: between steps the ordered list may name removed ones.
+        for (auto& [id, body] : bodies) {
+            BodyRecord* b = body.get();
             Transform& t = b->rigidbody->transform();
             if (!b->rigidbody->interpolate() || !b->hasStepPoses || t.changeCount() != b->seenChange) continue;
             btVector3 origin = b->previousPose.getOrigin().lerp(b->stepPose.getOrigin(), fraction);
