@@ -64,13 +64,13 @@ void buildFlight(engine::Scene& s) {
     camera.m_AccelerationHandle = buildThrottleLever(s, eye);
 }
 
-// Back on the runway, the level started, the lever at the top, a second of take-off roll.
+// Back on the runway, the level started, the lever at the top, three seconds of take-off roll.
 void takeOff(engine::Scene& i_Scene) {
     glidepath::GameManager::Instance().ResetGame();
     i_Scene.frame(0.02);
     glidepath::GameManager::Instance().StartGame();
     glidepath::PlaneMovement::Instance().PlaneSpeed(60.0f);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 150; ++i)
         i_Scene.frame(0.02);
 }
 
@@ -90,6 +90,7 @@ void planeFixedStep(benchmark::State& state) {
     scene.frame(0.02);
     takeOff(scene);
     int steps = 0;
+    std::int64_t airborne = 0;
     for (auto _ : state) {
         if (++steps == 750) {
             state.PauseTiming();
@@ -98,9 +99,10 @@ void planeFixedStep(benchmark::State& state) {
             state.ResumeTiming();
         }
         scene.frame(0.02);
+        airborne += glidepath::PlaneMovement::Instance().CurrentPlaneState() != glidepath::ePlaneState::PlaneStart;
     }
-    state.counters["flying"] =
-        glidepath::PlaneMovement::Instance().CurrentPlaneState() == glidepath::ePlaneState::PlaneFlying;
+    // The share of measured steps the plane spent off the runway.
+    state.counters["airborne"] = double(airborne) / double(state.iterations());
     engine::SceneManager::shutdown();
     engine::TweenManager::reset();
 }

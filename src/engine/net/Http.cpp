@@ -110,8 +110,11 @@ HttpHandle submit(HttpRequest request, bool post, HttpForm form, std::filesystem
     job.maxBytes = request.maxBytes;
     if (toFile) {
         // Beside the destination, so the final rename stays on one file system.
+        std::string suffix = ".";
+        suffix += std::to_string(id);
+        suffix += ".part";
         job.tempFile = file;
-        job.tempFile += "." + std::to_string(id) + ".part";
+        job.tempFile += suffix;
         pending.file = std::move(file);
     }
     pending.atWorker = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/net/Http.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,8 @@ void FrameEvents::beginFrame() {
             m_scene.notifyApplicationFocus(change.value);
     }
     Input::dispatchQueued();
+    // Finished HTTP requests come back here, on this frame's clock like every platform event.
+    Http::deliverCompletions();
 }
 
 } // namespace engine

@@ -8,7 +8,7 @@ class Scene;
 
 // Hands the platform's events to the frame right after its time begins, before any start():
 // the window's pause and focus changes first, then keys and pointer in arrival order (queued
-// on Input). Polling only queues, so every handler runs on the clock of the frame it belongs
+// on Input), then finished HTTP requests. Polling only queues, so every handler runs on the clock of the frame it belongs
 // to. The runtime adds one to each scene it runs; the queues outlive scene switches.
 class FrameEvents : public SceneService {
 public:

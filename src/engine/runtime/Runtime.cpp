@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/net/Http.h"
 #include "engine/runtime/FrameEvents.h"
 #include "engine/runtime/SceneManager.h"
 
@@ -123,6 +124,7 @@ int Runtime::run(const std::string& firstScene) {
     m_summary["seconds"] = std::round(Time::realtimeAsDouble() * 1e6) / 1e6;
     if (m_summaryHook) m_summaryHook(m_summary);
     SceneManager::shutdown();
+    Http::shutdown(); // requests still running are dropped with the scenes that made them
     AudioDevice::close();
 
     int status = 0;
