@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include "analytics/AnalyticsManager.h"
 #include "analytics/RemoteSettingsManager.h"
 #include "core/GameManager.h"
 #include "core/LevelController.h"
@@ -14,6 +15,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenService.h"
+#include "scene/AdsScene.h"
+#include "scene/AdsTestScene.h"
 #include "scene/LevelFiles.h"
 #include "scene/RegisterExecutionOrder.h"
 #include "storage/StorageManager.h"
@@ -30,11 +33,16 @@ void buildRegistry(engine::Scene& i_Scene) {
     Managers& registry = root.addComponent<Managers>();
     i_Scene.createObject("SplashScreenManager", &root).addComponent<SplashScreenManager>();
     i_Scene.createObject("StorageManager", &root).addComponent<StorageManager>();
+    AnalyticsManager& analytics =
+        i_Scene.createObject("AnalyticsManager", &root).addComponent<AnalyticsManager>();
+    // Levels are stored from 1, so reports use the stored number as it is.
+    analytics.IsCurrentLevelZeroBased = false;
     i_Scene.createObject("RemoteSettingsManager", &root)
         .addComponent<QuarrixSDKSlim::RemoteSettingsManager>();
     i_Scene.createObject("GameManager", &root).addComponent<GameManager>();
     i_Scene.createObject("ShortcutsManager", &root).addComponent<ShortcutsManager>();
     i_Scene.createObject("HapticManager", &root).addComponent<QuarrixSDKSlim::HapticManager>();
+    buildAds(i_Scene, root);
     registry.Reset();
 }
 
@@ -84,6 +92,8 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     i_Scene.serviceOrAdd<engine::TweenService>();
     buildRegistry(i_Scene);
     buildMenus(i_Scene, i_Scene.find("Managers"));
+    buildAdsTestTools(i_Scene);
+    buildAdsTestTools(i_Scene);
     buildSound(i_Scene);
     buildCamera(i_Scene);
     buildLevels(i_Scene, levels);
@@ -109,6 +119,7 @@ void addGameSummary(nlohmann::json& io_Summary) {
     io_Summary["shownLevelIndex"] = LevelController::IsInstanceNull()
                                         ? nlohmann::json()
                                         : nlohmann::json(LevelController::Instance().LevelNo());
+    addAdsSummary(io_Summary);
 }
 
 } // namespace glidepath
