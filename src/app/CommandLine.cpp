@@ -49,6 +49,8 @@ options:
   --levels DIR          level files to play (default: the shipped assets/levels)
   --config FILE         game configuration overriding the shipped assets/config/game_config.json
   --settings FILE       service settings overriding the shipped assets/config/game_settings.json
+  --services FILE       the local service stand-ins (the ad network) instead of the shipped
+                        assets/config/services.json
   --seed N              seed of the random source (default 1)
   --development         development build: debug shortcuts F1-F7 and developer tools
   --headless            no window, no sound device; deterministic fixed-length frames;
@@ -107,6 +109,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--levels") cl.levelsDir = value(a);
         else if (a == "--config") cl.configFile = value(a);
         else if (a == "--settings") cl.settingsFile = value(a);
+        else if (a == "--services") cl.servicesFile = value(a);
         else if (a == "--seed") cl.seed = parseNumber<std::uint32_t>(a, value(a));
         else if (a == "--development") cl.development = true;
         else if (a == "--headless") cl.headless = true;

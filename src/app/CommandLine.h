@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> levelsDir;
     std::optional<std::filesystem::path> configFile;
     std::optional<std::filesystem::path> settingsFile;
+    std::optional<std::filesystem::path> servicesFile;
     std::optional<std::uint32_t> seed;
     bool development = false;
     bool headless = false;

@@ -17,6 +17,7 @@
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/services/AdNetwork.h"
 
 namespace glidepath {
 namespace {
@@ -40,6 +41,8 @@ void loadGameData(const CommandLine& cl) {
     LoadConfiguration(cl.configFile.value_or(kAssets / "config" / "game_config.json"),
                       cl.settingsFile.value_or(kAssets / "config" / "game_settings.json"));
     validateLevels(levelsDir(cl));
+    engine::AdNetwork::instance().configure(
+        engine::AdNetworkSettings::load(cl.servicesFile.value_or(kAssets / "config" / "services.json")));
 }
 
 // Returns the scene the run starts in.

@@ -10,24 +10,36 @@ namespace QuarrixSDKSlim {
 
 namespace {
 const std::string kConsentScreen = "Screen_GDPR";
-}
+const std::string k_ToggleConsentScreen = "Toggle Consent Screen";
+} // namespace
 
 void ShortcutsManagerBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
     // The consent screen normally waits for the ads start-up; this shows or hides it on demand.
-    m_Shortcuts.back().Action = [this] {
+    SetShortcut(k_ToggleConsentScreen, "G", [this] {
         IMenuManager* menus = scene().findObjectOfType<IMenuManager>();
         if (!menus) return;
         if (menus->IsScreenOpen(kConsentScreen))
             menus->CloseScreen(kConsentScreen);
         else
             menus->OpenScreen(kConsentScreen);
-    };
+    });
 }
 
 void ShortcutsManagerBase::SetGameLoopActions(std::array<std::function<void()>, 7> i_Actions) {
     for (std::size_t i = 0; i < i_Actions.size(); ++i)
         m_Shortcuts[i].Action = std::move(i_Actions[i]);
+}
+
+void ShortcutsManagerBase::SetShortcut(const std::string& i_Name, const std::string& i_Key,
+                                       std::function<void()> i_Action) {
+    for (Shortcut& shortcut : m_Shortcuts) {
+        if (shortcut.Name != i_Name) continue;
+        shortcut.Key = i_Key;
+        shortcut.Action = std::move(i_Action);
+        return;
+    }
+    m_Shortcuts.push_back({i_Name, i_Key, std::move(i_Action)});
 }
 
 bool ShortcutsManagerBase::TriggerShortcut(const std::string& i_Name) {

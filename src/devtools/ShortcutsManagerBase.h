@@ -27,6 +27,10 @@ class ShortcutsManagerBase : public Singleton<glidepath::ShortcutsManager> {
     // level failed, previous level, next level, reset level, reset game.
     void SetGameLoopActions(std::array<std::function<void()>, 7> i_Actions);
 
+    // Binds a further shortcut, or gives one of that name a new key and action. The scene binds
+    // the ads manager's debug entries this way.
+    void SetShortcut(const std::string& i_Name, const std::string& i_Key, std::function<void()> i_Action);
+
     // Runs the shortcut of that name; false when there is none or it has no action yet.
     bool TriggerShortcut(const std::string& i_Name);
 
@@ -41,7 +45,7 @@ class ShortcutsManagerBase : public Singleton<glidepath::ShortcutsManager> {
         {"Level Complete", "F1", nullptr}, {"Level Failed With Revive", "F2", nullptr},
         {"Level Failed", "F3", nullptr},   {"Previous Level", "F4", nullptr},
         {"Next Level", "F5", nullptr},     {"Reset Level", "F6", nullptr},
-        {"Reset Game", "F7", nullptr},   {"Toggle Consent Screen", "G", nullptr},
+        {"Reset Game", "F7", nullptr},     {"Toggle Consent Screen", "G", nullptr},
     };
 };
 

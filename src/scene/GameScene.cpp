@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include "analytics/AnalyticsManager.h"
 #include "analytics/RemoteSettingsManager.h"
 #include "core/GameManager.h"
 #include "core/LevelController.h"
@@ -21,6 +22,8 @@
 #include "plane/InputManager.h"
 #include "plane/PlaneMovement.h"
 #include "plane/Tutorial.h"
+#include "scene/AdsScene.h"
+#include "scene/AdsTestScene.h"
 #include "scene/FuelGaugePrefab.h"
 #include "scene/LevelFiles.h"
 #include "scene/PlanePrefab.h"
@@ -42,11 +45,16 @@ void buildRegistry(engine::Scene& i_Scene) {
     Managers& registry = root.addComponent<Managers>();
     i_Scene.createObject("SplashScreenManager", &root).addComponent<SplashScreenManager>();
     i_Scene.createObject("StorageManager", &root).addComponent<StorageManager>();
+    AnalyticsManager& analytics =
+        i_Scene.createObject("AnalyticsManager", &root).addComponent<AnalyticsManager>();
+    // Levels are stored from 1, so reports use the stored number as it is.
+    analytics.IsCurrentLevelZeroBased = false;
     i_Scene.createObject("RemoteSettingsManager", &root)
         .addComponent<QuarrixSDKSlim::RemoteSettingsManager>();
     i_Scene.createObject("GameManager", &root).addComponent<GameManager>();
     i_Scene.createObject("ShortcutsManager", &root).addComponent<ShortcutsManager>();
     i_Scene.createObject("HapticManager", &root).addComponent<QuarrixSDKSlim::HapticManager>();
+    buildAds(i_Scene, root);
     registry.Reset();
 }
 
@@ -152,6 +160,8 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     i_Scene.serviceOrAdd<engine::TweenService>();
     buildRegistry(i_Scene);
     buildMenus(i_Scene, i_Scene.find("Managers"));
+    buildAdsTestTools(i_Scene);
+    buildAdsTestTools(i_Scene);
     buildSound(i_Scene);
     buildFlight(i_Scene);
     buildLevels(i_Scene, levels);
@@ -190,6 +200,7 @@ void addGameSummary(nlohmann::json& io_Summary) {
         io_Summary["speed"] = plane.CurrentPlaneSpeed();
         io_Summary["position"] = {p.x, p.y, p.z};
     }
+    addAdsSummary(io_Summary);
 }
 
 } // namespace glidepath

@@ -20,8 +20,8 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
 void buildLoadingScene(engine::Scene& i_Scene);
 
 // Adds the game's state to a run summary: gameState, currentLevel, highScoreLevel,
-// shownLevelIndex, planeState (the state's name), fuel, speed and position [x, y, z] (null
-// where the game scene is not loaded).
+// shownLevelIndex, planeState (the state's name), fuel, speed and position [x, y, z], ads and
+// openScreens (null where the game scene is not loaded).
 void addGameSummary(nlohmann::json& io_Summary);
 
 } // namespace glidepath

@@ -1,5 +1,7 @@
 #include "scene/RegisterExecutionOrder.h"
 
+#include "ads/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
 #include "core/GameManager.h"
 #include "core/LevelController.h"
 #include "core/eExecutionOrder.h"
@@ -16,6 +18,8 @@ namespace glidepath {
 void RegisterExecutionOrder() {
     using Order = QuarrixSDKSlim::eExecutionOrder;
     engine::ExecutionOrder::set<StorageManager>(Order::StorageManager);
+    engine::ExecutionOrder::set<AnalyticsManager>(Order::AnalyticsManager);
+    engine::ExecutionOrder::set<AdsManager>(Order::AdsManager);
     engine::ExecutionOrder::set<PoolManager>(Order::PoolManager);
     // Before the plane and the lever (0), so both read this step's finger movement.
     engine::ExecutionOrder::set<QuarrixSDKSlim::InputManager>(

@@ -10,12 +10,14 @@ namespace {
 
 TEST(CommandLineTest, ReadsTheRunOptions) {
     CommandLine cl = parseCommandLine({"--headless", "--frames", "300", "--seed", "9", "--data-dir", "/tmp/d",
-                                       "--input", "F.json", "--development", "--size", "720x1280"});
+                                       "--input", "F.json", "--development", "--size", "720x1280",
+                                       "--services", "S.json"});
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.frames, 300u);
     EXPECT_EQ(cl.seed, 9u);
     EXPECT_EQ(cl.dataDir, "/tmp/d");
     EXPECT_EQ(cl.inputFile, "F.json");
+    EXPECT_EQ(cl.servicesFile, "S.json");
     EXPECT_TRUE(cl.development);
     EXPECT_EQ(cl.width, 720);
     EXPECT_EQ(cl.height, 1280);
@@ -36,7 +38,7 @@ TEST(CommandLineTest, BadArgumentsAreUsageErrors) {
         {"--frames"},       {"--frames", "ten"},         {"--frames", "5", "--seconds", "2"},
         {"--size", "big"},  {"--size", "10x10"},         {"--whatever"},
         {"--seconds", "-1"}, {"--demo", "nope"},         {"levels"},
-        {"--seed", "-3"},   {"--input", "a", "--replay", "b"},
+        {"--seed", "-3"},   {"--input", "a", "--replay", "b"}, {"--services"},
     };
     for (const auto& args : cases) EXPECT_THROW(parseCommandLine(args), UsageError) << args[0];
 }

@@ -82,4 +82,14 @@ TEST_F(ShortcutsManagerTest, KeysDoNothingInReleaseBuildsOrWhenSwitchedOff) {
     EXPECT_TRUE(m_Ran.empty());
 }
 
+TEST_F(ShortcutsManagerTest, AFurtherShortcutRunsOnItsKeyAndABoundNameIsRebound) {
+    ShortcutsManager::Instance().SetShortcut("Show Reward Video", "R", [this] { m_Ran.push_back(10); });
+    press("R");
+    ShortcutsManager::Instance().SetShortcut("Show Reward Video", "V", [this] { m_Ran.push_back(11); });
+    press("R");
+    press("V");
+    press("F1");
+    EXPECT_EQ(m_Ran, (std::vector<int>{10, 11, 0}));
+}
+
 } // namespace

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
+#include "ads/MAXMediation.h"
+#include "analytics/AnalyticsManager.h"
 #include "core/GameManager.h"
 #include "core/LevelController.h"
 #include "core/Loader.h"
+#include "core/Managers.h"
 #include "core/utils/PoolManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/ExecutionOrder.h"
@@ -51,6 +55,12 @@ class GameSceneTest : public ::testing::Test {
         engine::Time::reset();
         engine::TweenManager::reset();
         engine::PlayerPrefs::openInMemory();
+        // The ad network keeps its journal in the data directory.
+        m_DataDir = fs::temp_directory_path() /
+                    ("glidepath-scene-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_DataDir);
+        engine::Application::setDataDir(m_DataDir);
         engine::Application::setDevelopmentBuild(true);
         engine::SceneManager::registerScene("Loading",
                                             [](engine::Scene& s) { glidepath::buildLoadingScene(s); });
@@ -61,6 +71,7 @@ class GameSceneTest : public ::testing::Test {
         engine::SceneManager::shutdown();
         engine::Application::setDevelopmentBuild(false);
         engine::Log::setEnabled(true);
+        fs::remove_all(m_DataDir);
     }
 
     // One run of `frames` frames at 60 per second, pressing each key at its time.
@@ -76,6 +87,8 @@ class GameSceneTest : public ::testing::Test {
         EXPECT_EQ(runtime.run("Loading"), 0);
         return runtime.summary();
     }
+
+    fs::path m_DataDir;
 };
 
 TEST_F(GameSceneTest, AFreshRunStoresExactlyTheLaunchCountTheFlushMarkerAndTheAttempts) {
@@ -155,6 +168,17 @@ TEST_F(GameSceneTest, LevelShortcutsMoveThroughTheLevelCycle) {
     EXPECT_EQ(summary["highScoreLevel"], 6);
 }
 
+TEST_F(GameSceneTest, TheAdsManagerIsTheRegistrysAdsEntryOverTheMediationAdapter) {
+    engine::Scene& game = engine::SceneManager::loadScene("Game");
+    auto* ads = game.findObjectOfType<glidepath::AdsManager>();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(glidepath::Managers::Instance().AdsManager(), static_cast<QuarrixSDKSlim::IAdsManager*>(ads));
+    EXPECT_EQ(ads->RemoteConfigTimeoutSeconds, 3);
+    EXPECT_NE(dynamic_cast<QuarrixSDKSlim::MAXMediation*>(ads->IMediationNetwork.get()), nullptr);
+    EXPECT_TRUE(ads->AdsInterstitialPreview);
+    EXPECT_FALSE(glidepath::AnalyticsManager::Instance().IsCurrentLevelZeroBased);
+}
+
 TEST_F(GameSceneTest, ReleaseBuildsIgnoreTheShortcuts) {
     engine::Application::setDevelopmentBuild(false);
     nlohmann::json summary = run(400, {{4.0, "F1"}});
@@ -229,6 +253,8 @@ namespace {
 TEST(RegisterExecutionOrderTest, ManagersGetTheirPriorities) {
     glidepath::RegisterExecutionOrder();
     EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::StorageManager)), -300);
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::AnalyticsManager)), -200);
+    EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::AdsManager)), -80);
     EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::PoolManager)), -85);
     EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::GameManager)), -70);
     EXPECT_EQ(engine::ExecutionOrder::of(typeid(glidepath::LevelController)), -65);

@@ -21,6 +21,23 @@ class AdsMediation {
     void SetForceUseDummyAdsOnDevice(bool i_Value);
     void ToggleForceUseDummyAdsOnDevice();
 
+    // Mirrors of the remote values of the same names. Reading gives the remote value; writing
+    // sets both its local default and its current value.
+    bool IsAdsEnabled() const;
+    void IsAdsEnabled(bool i_Value);
+    bool IsBannerEnabled() const;
+    void IsBannerEnabled(bool i_Value);
+    bool IsInterstitialEnabled() const;
+    void IsInterstitialEnabled(bool i_Value);
+    bool IsRewardVideosEnabled() const;
+    void IsRewardVideosEnabled(bool i_Value);
+    int InterstitialMinLevel() const;
+    void InterstitialMinLevel(int i_Value);
+    int RewardVideoCoolDown() const;
+    void RewardVideoCoolDown(int i_Value);
+    int InterstitialCoolDown() const;
+    void InterstitialCoolDown(int i_Value);
+
     std::string dummyText;
 
   private:

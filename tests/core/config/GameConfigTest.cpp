@@ -162,7 +162,7 @@ TEST(GameConfigLoad, ShippedFilesLoadAndTurnScreenSettingsOn) {
     EXPECT_TRUE(c.HUD.EarnObject.DefaultEarnObjectUIAnimData()->isBurstCircularMode());
     GameSettings s;
     s.Load(k_Assets / "config" / "game_settings.json");
-    EXPECT_EQ(s.AdsMediation.MAXBannerAdUnitIdIOS, "[Please Set]");
+    EXPECT_NE(s.AdsMediation.MAXBannerAdUnitIdIOS, "[Please Set]") << "the local ad units ship configured";
 }
 
 TEST(GameSettingsLoad, OverridesNamedFieldsAndRejectsUnknownOnes) {

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "analytics/AnalyticsManagerBase.h"
+
+namespace glidepath {
+
+class AnalyticsManager : public QuarrixSDKSlim::AnalyticsManagerBase {};
+
+} // namespace glidepath
