@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/core/ExecutionOrder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -91,19 +90,17 @@ void AdNetwork::reset() {
 }
 
 void AdNetwork::attach(Scene& scene) {
-    if (m_pump && &m_pump->scene() == &scene) return;
-    // Before every game behaviour, so the frame's notifications are handed over first.
-    ExecutionOrder::set<AdNetworkPump>(AdNetworkPump::kPriority);
-    GameObject& object = scene.createObject("[AdNetwork]");
-    m_pump = object.addComponent<AdNetworkPump>();
+    if (m_host && &m_host->scene() == &scene) return;
+    scene.serviceOrAdd<AdNetworkPump>();
+    m_host = scene.createObject("[AdNetwork]");
     m_view = nullptr;
 }
 
 AdNetworkView* AdNetwork::ensureView() {
     if (AdNetworkView* view = m_view.get()) return view;
-    AdNetworkPump* pump = m_pump.get();
-    if (!pump) return nullptr;
-    AdNetworkView& view = pump->gameObject().addComponent<AdNetworkView>();
+    GameObject* host = m_host.get();
+    if (!host) return nullptr;
+    AdNetworkView& view = host->addComponent<AdNetworkView>();
     view.build();
     m_view = view;
     return &view;

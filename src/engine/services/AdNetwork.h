@@ -22,7 +22,7 @@
 namespace engine {
 
 class Scene;
-class AdNetworkPump;
+class GameObject;
 class AdNetworkView;
 
 // What the SDK reports once it is ready.
@@ -213,7 +213,7 @@ class AdNetwork {
     std::optional<Showing> m_showing;
     std::vector<Notification> m_pending;
     std::uint64_t m_sequence = 0;
-    Ref<AdNetworkPump> m_pump;
+    Ref<GameObject> m_host; // holds the placeholder view in the attached scene
     Ref<AdNetworkView> m_view;
     AdNetworkLog m_log;
 

@@ -1,28 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
-#include "engine/core/Behaviour.h"
+#include "engine/core/SceneService.h"
 
 namespace engine {
 
-// Delivers the ad network's due notifications at the start of each frame of its scene: it runs
-// before every other behaviour, in the frame's first fixed step or, in a frame without one, in
-// its first update, so the main-thread work the notifications hand over runs in the same frame.
-class AdNetworkPump : public Behaviour {
+// Delivers the ad network's due notifications as each frame of its scene begins, right after
+// the platform's own events, so the main-thread work they hand over runs in that frame.
+class AdNetworkPump : public SceneService {
   public:
-    // Before every game priority.
-    static constexpr int kPriority = -1000000;
-
-  protected:
-    void fixedUpdate() override { frameStart(); }
-    void update() override { frameStart(); }
-
-  private:
-    void frameStart();
-
-    std::uint64_t m_lastFrame = 0;
-    bool m_delivered = false;
+    void beginFrame() override;
 };
 
 } // namespace engine

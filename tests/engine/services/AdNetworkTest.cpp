@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/ExecutionOrder.h"
 #include "engine/services/AdNetworkPump.h"
 #include "engine/services/AdNetworkView.h"
 #include "engine/services/DisplayMetrics.h"
@@ -328,9 +327,6 @@ TEST_F(AdNetworkTest, NotificationsAreDeliveredAtTheStartOfTheFrameTheyFallDue) 
     runFor(1.0);
     ASSERT_EQ(watcher.seenReady.size(), 1u);
     EXPECT_NEAR(watcher.seenReady[0] - start, 0.5, 1e-6) << "the frame at the due time already sees it";
-    const engine::AdNetworkPump* pump = scene.findObjectOfType<engine::AdNetworkPump>();
-    ASSERT_NE(pump, nullptr);
-    EXPECT_EQ(engine::ExecutionOrder::of(*pump), engine::AdNetworkPump::kPriority);
 }
 
 TEST_F(AdNetworkTest, EveryCallAndNotificationIsOneJournalLineWithTheKeyMasked) {
