@@ -161,7 +161,6 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     buildRegistry(i_Scene);
     buildMenus(i_Scene, i_Scene.find("Managers"));
     buildAdsTestTools(i_Scene);
-    buildAdsTestTools(i_Scene);
     buildSound(i_Scene);
     buildFlight(i_Scene);
     buildLevels(i_Scene, levels);
