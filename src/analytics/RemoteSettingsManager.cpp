@@ -1,5 +1,6 @@
 #include "analytics/RemoteSettingsManager.h"
 
+#include "analytics/AnalyticsManagerBase.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace QuarrixSDKSlim {
@@ -14,6 +15,18 @@ engine::Event<bool>& RemoteSettingsManager::OnFirebaseRemotConfigUpdated() {
 void RemoteSettingsManager::OnAwakeEvent() {
     Singleton<RemoteSettingsManager>::OnAwakeEvent();
     FirebaseRemoteConfig.Init();
+}
+
+void RemoteSettingsManager::onEnable() {
+    Singleton<RemoteSettingsManager>::onEnable();
+    AnalyticsManagerBase::OnFirebaseInitializedEvent().subscribe(
+        this, &RemoteSettingsManager::OnFirebaseInitialized);
+}
+
+void RemoteSettingsManager::onDisable() {
+    AnalyticsManagerBase::OnFirebaseInitializedEvent().unsubscribe(
+        this, &RemoteSettingsManager::OnFirebaseInitialized);
+    Singleton<RemoteSettingsManager>::onDisable();
 }
 
 void RemoteSettingsManager::OnFirebaseInitialized() {

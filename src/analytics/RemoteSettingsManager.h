@@ -32,6 +32,9 @@ class RemoteSettingsManager : public Singleton<RemoteSettingsManager> {
 
   protected:
     void OnAwakeEvent() override;
+    // Listens for the analytics manager's readiness signal while enabled.
+    void onEnable() override;
+    void onDisable() override;
 
   private:
     static constexpr const char* k_TimeoutInvokeName = "onFirebaseRemotConfigUpdatedCompletionDelayed";

@@ -49,7 +49,7 @@ options:
   --levels DIR          level files to play (default: the shipped assets/levels)
   --config FILE         game configuration overriding the shipped assets/config/game_config.json
   --settings FILE       service settings overriding the shipped assets/config/game_settings.json
-  --services FILE       the local service stand-ins (the ad network) instead of the shipped
+  --services FILE       the local service stand-ins (ad network, analytics) instead of the shipped
                         assets/config/services.json
   --seed N              seed of the random source (default 1)
   --development         development build: debug shortcuts F1-F7 and developer tools

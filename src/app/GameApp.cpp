@@ -18,6 +18,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/services/AdNetwork.h"
+#include "engine/services/AnalyticsJournal.h"
 
 namespace glidepath {
 namespace {
@@ -41,8 +42,14 @@ void loadGameData(const CommandLine& cl) {
     LoadConfiguration(cl.configFile.value_or(kAssets / "config" / "game_config.json"),
                       cl.settingsFile.value_or(kAssets / "config" / "game_settings.json"));
     validateLevels(levelsDir(cl));
-    engine::AdNetwork::instance().configure(
-        engine::AdNetworkSettings::load(cl.servicesFile.value_or(kAssets / "config" / "services.json")));
+    const std::filesystem::path services = cl.servicesFile.value_or(kAssets / "config" / "services.json");
+    engine::AdNetwork::instance().configure(engine::AdNetworkSettings::load(services));
+    std::string token = engine::AnalyticsCollector::tokenFromEnvironment();
+    if (token.find_first_of("\r\n") != std::string::npos)
+        throw UsageError(std::string(engine::AnalyticsCollector::kTokenVariable) + " must be one line");
+    // Opening the journal here also cuts off a line a killed run left torn.
+    engine::AnalyticsJournal::instance().configure(engine::AnalyticsSettings::load(services),
+                                                   std::move(token));
 }
 
 // Returns the scene the run starts in.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/config/GameSettings.h"
 #include "core/config/HapticTypes.h"
 
 namespace QuarrixSDKSlim {
@@ -38,6 +39,14 @@ class IHapticManager {
     virtual ~IHapticManager() = default;
     virtual void PlayHaptic(HapticTypes i_Type, bool i_FallbackToRegularVibration,
                             bool i_AllowLegacyVibration) = 0;
+};
+
+// The registry's interaction manager: the host of the rate-us popup.
+class IInteractionManager {
+  public:
+    virtual ~IInteractionManager() = default;
+    // Shows the popup if this level and mode call for it; answers whether it showed.
+    virtual bool TryShowRateUsOnSpecificLevel(int i_LevelId, ePopupMode i_PopupMode) = 0;
 };
 
 // The menu manager: screens by their registered name.

@@ -45,6 +45,7 @@ void ManagersBase::Reset() {
     if (!Ads) Ads = firstWith<IAdsManager>(root);
     if (!Analytics) Analytics = firstWith<IAnalyticsManager>(root);
     if (!HapticManager) HapticManager = firstWith<IHapticManager>(root);
+    if (!InteractionManager) InteractionManager = firstWith<IInteractionManager>(root);
 }
 
 void ManagersBase::OnAwakeEvent() {

@@ -28,13 +28,16 @@ class ManagersBase : public Singleton<glidepath::Managers> {
     engine::Ref<glidepath::StorageManager> Storage;
     engine::Ref<glidepath::GameManager> GameManager;
     engine::Ref<engine::Behaviour> HapticManager;      // implements IHapticManager
-    engine::Ref<engine::Behaviour> InteractionManager; // the rate-us popup host
+    engine::Ref<engine::Behaviour> InteractionManager; // the rate-us popup host: IInteractionManager
     // Build setting: off, no haptic plays whatever the player chose.
     bool IsHapticEnabled = true;
 
     IAdsManager* AdsManager() const { return dynamic_cast<IAdsManager*>(Ads.get()); }
     IAnalyticsManager* AnalyticsManager() const { return dynamic_cast<IAnalyticsManager*>(Analytics.get()); }
     IHapticManager* Haptics() const { return dynamic_cast<IHapticManager*>(HapticManager.get()); }
+    IInteractionManager* Interaction() const {
+        return dynamic_cast<IInteractionManager*>(InteractionManager.get());
+    }
 
     // Debug operations: run the debug-shortcut manager's shortcut of the same name.
     void SimulateLevelCompleted();

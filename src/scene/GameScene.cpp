@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/TextLabel3D.h"
+#include "engine/services/AnalyticsJournal.h"
 #include "engine/tween/TweenService.h"
 #include "plane/AccelerationHandle.h"
 #include "plane/CameraManager.h"
@@ -47,8 +48,17 @@ void buildRegistry(engine::Scene& i_Scene) {
     i_Scene.createObject("StorageManager", &root).addComponent<StorageManager>();
     AnalyticsManager& analytics =
         i_Scene.createObject("AnalyticsManager", &root).addComponent<AnalyticsManager>();
+    // Nothing raises the Firebase readiness here, so with its bit the launch event would never
+    // go out.
+    analytics.AnalyticsServices =
+        QuarrixSDKSlim::eAnalyticsServices::GameAnalytics | QuarrixSDKSlim::eAnalyticsServices::Facebook;
+    analytics.SendGameLaunchEvent = true;
+    analytics.SendGameLaunchEventAppsFlyer = false;
+    analytics.SendAdsBannersEvents = false;
+    analytics.SendAdsEventsAppsFlyer = false;
     // Levels are stored from 1, so reports use the stored number as it is.
     analytics.IsCurrentLevelZeroBased = false;
+    engine::AnalyticsJournal::attach(i_Scene);
     i_Scene.createObject("RemoteSettingsManager", &root)
         .addComponent<QuarrixSDKSlim::RemoteSettingsManager>();
     i_Scene.createObject("GameManager", &root).addComponent<GameManager>();
@@ -152,6 +162,19 @@ void buildFlight(engine::Scene& i_Scene) {
     buildInputArea(i_Scene);
 }
 
+// analyticsEvents: the lines each service journaled this run; collector: the forwarding
+// counters, null while forwarding is off.
+void addAnalyticsSummary(nlohmann::json& io_Summary) {
+    const engine::AnalyticsJournal& journal = engine::AnalyticsJournal::instance();
+    io_Summary["analyticsEvents"] = journal.linesWritten();
+    if (!journal.collector().enabled()) {
+        io_Summary["collector"] = nullptr;
+        return;
+    }
+    const engine::AnalyticsCollector::Stats stats = journal.collector().stats();
+    io_Summary["collector"] = {{"sent", stats.sent}, {"failed", stats.failed}, {"pending", stats.pending}};
+}
+
 } // namespace
 
 void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_LevelsDir) {
@@ -200,6 +223,7 @@ void addGameSummary(nlohmann::json& io_Summary) {
         io_Summary["position"] = {p.x, p.y, p.z};
     }
     addAdsSummary(io_Summary);
+    addAnalyticsSummary(io_Summary);
 }
 
 } // namespace glidepath

@@ -21,7 +21,7 @@ void buildLoadingScene(engine::Scene& i_Scene);
 
 // Adds the game's state to a run summary: gameState, currentLevel, highScoreLevel,
 // shownLevelIndex, planeState (the state's name), fuel, speed and position [x, y, z], ads and
-// openScreens (null where the game scene is not loaded).
+// openScreens (null where the game scene is not loaded), analyticsEvents and collector.
 void addGameSummary(nlohmann::json& io_Summary);
 
 } // namespace glidepath

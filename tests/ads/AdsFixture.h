@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -112,6 +114,13 @@ class RecordingNetwork : public IMediationNetwork {
 class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The service stand-ins journal under the data folder: never the developer's own.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_'); // parameterised cases are "Name/0"
+        m_DataDir = std::filesystem::temp_directory_path() / ("glidepath-adstest-" + name);
+        std::filesystem::remove_all(m_DataDir);
+        engine::Application::setDataDir(m_DataDir);
         engine::Time::setDeterministic(true);
         engine::Time::reset();
         engine::PlayerPrefs::openInMemory();
@@ -129,6 +138,7 @@ class AdsTest : public ::testing::Test {
         engine::Log::setEnabled(true);
         engine::Application::setDevelopmentBuild(false);
         engine::Time::setTimeScale(1.0f);
+        std::filesystem::remove_all(m_DataDir);
     }
 
     // Builds and starts the scene; i_BeforeStart may change the scene fields first.
@@ -200,6 +210,7 @@ class AdsTest : public ::testing::Test {
         network->Reward_->OnClosed(i_Earned);
     }
 
+    std::filesystem::path m_DataDir;
     bool withStandInNetwork = false; // the MAX adapter instead of a RecordingNetwork
     glidepath::GameConfig config;    // the run's configuration asset
     // The remote values live in the store, so this set reads and writes what the managers see.

@@ -10,6 +10,7 @@
 #include "core/Managers.h"
 #include "core/eExecutionOrder.h"
 #include "engine/core/ExecutionOrder.h"
+#include "engine/services/AnalyticsJournal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -85,7 +86,7 @@ class DummyAdsTest : public AdapterTest {
     FirebaseRemoteConfig& remote() { return m_Remote; }
     glidepath::StorageManager& storage() { return glidepath::StorageManager::Instance(); }
     std::string analyticsFile() const {
-        std::ifstream in(glidepath::AnalyticsManager::GameAnalyticsFile());
+        std::ifstream in(engine::AnalyticsJournal::path("GameAnalytics"));
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 

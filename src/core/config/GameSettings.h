@@ -39,7 +39,8 @@ struct GeneralEditor {
     std::string AppMetricaId;
     std::string GooglePlayId;
     std::string AppStoreId;
-    std::string FacebookAppIds;
+    // The Facebook app identifiers; the launch report names the first two.
+    std::vector<std::string> FacebookAppIds;
 };
 
 struct ScreenshotsEditor {};

@@ -73,7 +73,8 @@ AdNetworkSettings AdNetworkSettings::fromText(const std::string& text, const std
 
 AdNetworkSettings AdNetworkSettings::read(const JsonDocument& document) {
     JsonReader root(document);
-    root.rejectUnknownKeys({"adMediation"});
+    // The services file holds one section per stand-in; AnalyticsSettings reads the other.
+    root.rejectUnknownKeys({"adMediation", "analytics"});
     AdNetworkSettings settings;
     if (!root.has("adMediation")) return settings;
     JsonReader ads = root.child("adMediation");

@@ -35,6 +35,12 @@ constexpr double k_Frame = 1.0 / 60.0;
 class MenusInGameSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The service stand-ins journal under the data folder: never the developer's own.
+        m_DataDir = std::filesystem::temp_directory_path() /
+                    ("glidepath-menus-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_DataDir);
+        engine::Application::setDataDir(m_DataDir);
         engine::Time::reset();
         engine::TweenManager::reset();
         engine::Input::reset();
@@ -52,7 +58,10 @@ class MenusInGameSceneTest : public ::testing::Test {
         engine::SceneManager::shutdown();
         engine::TweenManager::reset();
         engine::Log::setEnabled(true);
+        std::filesystem::remove_all(m_DataDir);
     }
+
+    std::filesystem::path m_DataDir;
 
     engine::Scene& scene() { return *engine::SceneManager::activeScene(); }
     void step(double i_Seconds) {
