@@ -14,7 +14,8 @@ class ShortcutsManager;
 namespace QuarrixSDKSlim {
 
 // Keyboard shortcuts that drive the game loop in development builds. The game loop hands over
-// its seven simulate operations; each is bound to a name and a function key.
+// its seven simulate operations; each is bound to a name and a function key. F8 belongs to the QA
+// report, which binds its save action while it runs.
 class ShortcutsManagerBase : public Singleton<glidepath::ShortcutsManager> {
   public:
     struct Shortcut {
@@ -46,6 +47,7 @@ class ShortcutsManagerBase : public Singleton<glidepath::ShortcutsManager> {
         {"Level Failed", "F3", nullptr},   {"Previous Level", "F4", nullptr},
         {"Next Level", "F5", nullptr},     {"Reset Level", "F6", nullptr},
         {"Reset Game", "F7", nullptr},     {"Toggle Consent Screen", "G", nullptr},
+        {"Save QA Report", "F8", nullptr},
     };
 };
 

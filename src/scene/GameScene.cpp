@@ -7,6 +7,7 @@
 #include "core/Loader.h"
 #include "core/Managers.h"
 #include "core/SplashScreenManager.h"
+#include "core/config/GameConfig.h"
 #include "core/utils/MainThreadDispatcher.h"
 #include "core/utils/PoolManager.h"
 #include "devtools/ShortcutsManager.h"
@@ -25,9 +26,12 @@
 #include "plane/Tutorial.h"
 #include "scene/AdsScene.h"
 #include "scene/AdsTestScene.h"
+#include "scene/CrossPromoPrefab.h"
+#include "scene/DebugOverlaysPrefab.h"
 #include "scene/FuelGaugePrefab.h"
 #include "scene/LevelFiles.h"
 #include "scene/PlanePrefab.h"
+#include "scene/QAPrefab.h"
 #include "scene/RegisterExecutionOrder.h"
 #include "scene/RunwayPrefab.h"
 #include "scene/ThrottlePrefab.h"
@@ -181,11 +185,14 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     std::vector<LevelFile> levels = loadLevels(i_LevelsDir);
     RegisterExecutionOrder();
     i_Scene.serviceOrAdd<engine::TweenService>();
+    // The game loop builds the debug overlays that are switched on when it is created.
+    if (GameConfig* config = GameConfig::Instance()) SetDebugOverlayTemplates(*config);
     buildRegistry(i_Scene);
-    buildMenus(i_Scene, i_Scene.find("Managers"));
+    buildCrossPromo(i_Scene, buildMenus(i_Scene, i_Scene.find("Managers")));
     buildAdsTestTools(i_Scene);
     buildSound(i_Scene);
     buildFlight(i_Scene);
+    buildQAReport(i_Scene);
     buildLevels(i_Scene, levels);
     i_Scene.createObject("PoolManager").addComponent<PoolManager>();
     i_Scene.createObject("MainThreadDispatcher").addComponent<QuarrixSDKSlim::MainThreadDispatcher>();
@@ -224,6 +231,8 @@ void addGameSummary(nlohmann::json& io_Summary) {
     }
     addAdsSummary(io_Summary);
     addAnalyticsSummary(io_Summary);
+    addCrossPromoSummary(io_Summary);
+    addQASummary(io_Summary);
 }
 
 } // namespace glidepath

@@ -33,6 +33,19 @@ void readAdsMediation(ConfigReader& r, AdsMediationEditor& g) {
     r.Read("MAXSDKKeyPresets", g.MAXSDKKeyPresets);
 }
 
+// A limit of the clip's fetch must be positive; zero or less would mean no limit at all.
+template <class T> void readPositive(ConfigReader& r, std::string_view i_Key, T& o_Field) {
+    r.Read(i_Key, o_Field);
+    if (r.Json().has(std::string(i_Key)) && !(o_Field > 0))
+        r.Json().at(std::string(i_Key)).fail("expected a number above 0");
+}
+
+void readCrossPromo(ConfigReader& r, CrossPromoEditor& g) {
+    r.Read("VideoAdUrlBase64", g.VideoAdUrlBase64);
+    readPositive(r, "MaxDownloadBytes", g.MaxDownloadBytes);
+    readPositive(r, "TimeoutSeconds", g.TimeoutSeconds);
+}
+
 void readSettings(ConfigReader& r, GameSettings& s) {
     auto none = [](ConfigReader&) {};
     r.ReadObject("General", [&](ConfigReader& g) { readGeneral(g, s.General); });
@@ -50,6 +63,12 @@ void readSettings(ConfigReader& r, GameSettings& s) {
     });
     r.ReadObject("Shortcuts",
                  [&](ConfigReader& g) { g.Read("IsShortcutsEnabled", s.Shortcuts.IsShortcutsEnabled); });
+    r.ReadObject("CrossPromo", [&](ConfigReader& g) { readCrossPromo(g, s.CrossPromo); });
+    r.ReadObject("QAReport", [&](ConfigReader& g) {
+        g.Read("ChatEndpoint", s.QAReport.ChatEndpoint);
+        g.Read("ChatToken", s.QAReport.ChatToken);
+        g.Read("ChannelId", s.QAReport.ChannelId);
+    });
     r.ReadObject("Sync", none);
     r.ReadObject("VersionsDiff", none);
 }

@@ -84,6 +84,23 @@ struct ShortcutsEditor {
     bool IsShortcutsEnabled = true; // debug shortcuts; they only act in development builds
 };
 
+// The cross-promotion clip: where its Base64 text is fetched from, and the limits of that fetch.
+struct CrossPromoEditor {
+    static constexpr int k_DefaultMaxDownloadBytes = 16 * 1024 * 1024;
+
+    std::string VideoAdUrlBase64; // none shipped: without it no clip is fetched
+    int MaxDownloadBytes = k_DefaultMaxDownloadBytes;
+    float TimeoutSeconds = 30.0f;
+};
+
+// Where development builds post the QA report. None shipped; the endpoint and the token are
+// secrets of the build and are never logged, shown or written anywhere.
+struct QAReportEditor {
+    std::string ChatEndpoint;
+    std::string ChatToken; // sent as "Authorization: Bearer <token>"
+    std::string ChannelId;
+};
+
 struct SyncEditor {};
 struct VersionsDiffEditor {};
 
@@ -102,6 +119,8 @@ class GameSettings : public SingletonAsset<GameSettings> {
     AnalyticsEditor Analytics;
     RateUsEditor RateUs;
     ShortcutsEditor Shortcuts;
+    CrossPromoEditor CrossPromo;
+    QAReportEditor QAReport;
     SyncEditor Sync;
     VersionsDiffEditor VersionsDiff;
 };

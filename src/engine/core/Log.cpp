@@ -39,14 +39,14 @@ std::string stackTrace(LogType type) {
     return trace;
 }
 
-void write(LogType type, std::string_view text) {
+void write(LogType type, std::string_view text, bool print = true) {
     LogState& s = state();
     Log::Hook hook;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.quiet)
+        if (print && !s.quiet)
             std::fprintf(stderr, "[%s] %.*s\n", logTypeName(type), int(text.size()), text.data());
-        if (s.file) {
+        if (print && s.file) {
             std::fprintf(s.file, "[%s] %.*s\n", logTypeName(type), int(text.size()), text.data());
             std::fflush(s.file);
         }
@@ -70,8 +70,13 @@ const char* logTypeName(LogType type) {
 }
 
 void Log::message(LogType type, std::string_view text) {
-    if (!enabled()) return;
-    write(type, text);
+    if (enabled()) {
+        write(type, text);
+        return;
+    }
+    // Switched off, warnings and errors are still handed to the hook (the QA report listens
+    // there), but nothing is printed or written.
+    if (type != LogType::Log) write(type, text, false);
 }
 
 void Log::info(std::string_view text) { message(LogType::Log, text); }

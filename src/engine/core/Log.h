@@ -17,7 +17,8 @@ class Log {
 public:
     using Hook = std::function<void(std::string_view text, std::string_view stackTrace, LogType type)>;
 
-    // Diagnostic messages: dropped while the log is switched off.
+    // Diagnostic messages. While the log is switched off they are not printed or written, and
+    // only warnings and errors still reach the hook.
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);

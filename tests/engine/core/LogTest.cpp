@@ -39,12 +39,17 @@ TEST_F(LogTest, HookReceivesTextTypeAndAStackForErrors) {
     EXPECT_FALSE(seen[1].trace.empty()) << "an error says where it came from";
 }
 
-TEST_F(LogTest, SwitchedOffDropsDiagnosticsButNotPlatformNotices) {
+TEST_F(LogTest, SwitchedOffKeepsOnlyWarningsErrorsAndPlatformNoticesForTheHook) {
     Log::setEnabled(false);
-    Log::warning("chatter");
+    Log::info("chatter");
+    Log::warning("a warning");
+    Log::error("an error");
     Log::notice(LogType::Warning, "store recovered");
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "store recovered");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].text, "a warning");
+    EXPECT_EQ(seen[1].text, "an error");
+    EXPECT_FALSE(seen[1].trace.empty());
+    EXPECT_EQ(seen[2].text, "store recovered");
 }
 
 } // namespace
