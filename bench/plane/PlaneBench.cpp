@@ -15,6 +15,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenService.h"
 #include "plane/AccelerationHandle.h"
+#include "plane/AutoCam.h"
 #include "plane/CameraManager.h"
 #include "plane/InputManager.h"
 #include "plane/PlaneMovement.h"
@@ -56,7 +57,9 @@ void buildFlight(engine::Scene& s) {
     PlaneMovement& plane = buildPlane(s, engine::Vec3(0.0f));
     engine::GameObject& rig = s.createObject("Camera Rig");
     CameraManager& camera = rig.addComponent<CameraManager>();
-    camera.m_Target = plane.gameObject();
+    AutoCam& follow = rig.addComponent<AutoCam>();
+    follow.SetTarget(plane.gameObject());
+    camera.m_AutoCam = follow;
     engine::GameObject& eye = s.createObject("Main Camera", &rig);
     eye.setTag(engine::Camera::kMainCameraTag);
     eye.transform().setLocalPosition({0.0f, 4.0f, -13.0f});

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "plane/PlaneMovement.h"
+#include "ui/hud/HUDManager.h"
 
 namespace QuarrixSDKSlim {
 
@@ -138,6 +139,7 @@ void InputManager::ResetJoystick() {
     m_JoystickPosition = engine::Vec2(pointerPosition());
     // No deflection: the knob sits on the base.
     m_JoystickHandlePosition = engine::Vec2(0.0f);
+    if (!glidepath::HUDManager::IsInstanceNull()) glidepath::HUDManager::Instance().OpenJoystick();
 }
 
 } // namespace QuarrixSDKSlim

@@ -41,8 +41,7 @@ class InputManager : public Singleton<InputManager> {
     engine::Vec2 JoystickDirection() const { return m_JoystickDirection; }
     engine::Vec2 JoystickPosition() const { return m_JoystickPosition; }
     engine::Vec2 JoystickHandlePosition() const { return m_JoystickHandlePosition; }
-    // Centres the joystick under the pointer with no deflection.
-    // (The HUD's joystick drawing, OpenJoystick, comes with the full HUD.)
+    // Centres the joystick under the pointer with no deflection and has the HUD show it.
     void ResetJoystick();
 
     const ScreenData& GetScreenData() const { return m_ScreenData; }

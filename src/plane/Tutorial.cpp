@@ -46,18 +46,10 @@ bool Tutorial::showing(const engine::Ref<engine::GameObject>& i_Hint) {
 
 void Tutorial::onEnable() {
     GameManager::OnGameReset.subscribe(this, &Tutorial::onGameReset);
-    // Every press of the play area closes the hints; the input surface's press reaches the
-    // input manager first, then here.
-    QuarrixSDKSlim::InputManager::OnInputDown.subscribe(this, &Tutorial::onInputDown);
 }
 
 void Tutorial::onDisable() {
     GameManager::OnGameReset.unsubscribe(this, &Tutorial::onGameReset);
-    QuarrixSDKSlim::InputManager::OnInputDown.unsubscribe(this, &Tutorial::onInputDown);
-}
-
-void Tutorial::onInputDown(engine::Vec2) {
-    StopTutorial();
 }
 
 void Tutorial::onGameReset() {

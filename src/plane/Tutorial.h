@@ -12,7 +12,8 @@ namespace glidepath {
 
 // The hint overlays of the first levels. The plane, the tanker and the HUD call in at the moments
 // the hints describe; the hints slow or freeze the world through the HUD's notifications until the
-// next touch. Reached through the HUD's Tutorial field.
+// next touch, which the HUD's input surface reports as StopTutorial. Reached through the HUD's
+// Tutorial field.
 class Tutorial : public engine::Behaviour {
   public:
     inline static const char* const k_OpenTutorialInvoke = "OpenTutorial";
@@ -46,7 +47,6 @@ class Tutorial : public engine::Behaviour {
 
   private:
     void onGameReset();
-    void onInputDown(engine::Vec2 i_Position);
     static void show(const engine::Ref<engine::GameObject>& i_Hint, bool i_Show);
     static bool showing(const engine::Ref<engine::GameObject>& i_Hint);
     static int currentLevel();

@@ -13,28 +13,24 @@
 #include "devtools/ShortcutsManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
-#include "engine/render/PostEffects.h"
-#include "engine/render/TextLabel3D.h"
 #include "engine/services/AnalyticsJournal.h"
 #include "engine/tween/TweenService.h"
-#include "plane/AccelerationHandle.h"
 #include "plane/CameraManager.h"
 #include "plane/InputManager.h"
 #include "plane/PlaneMovement.h"
-#include "plane/Tutorial.h"
 #include "scene/AdsScene.h"
 #include "scene/AdsTestScene.h"
 #include "scene/CrossPromoPrefab.h"
 #include "scene/DebugOverlaysPrefab.h"
-#include "scene/FuelGaugePrefab.h"
+#include "scene/CameraRigPrefab.h"
+#include "scene/HudPrefab.h"
 #include "scene/LevelFiles.h"
 #include "scene/PlanePrefab.h"
 #include "scene/QAPrefab.h"
 #include "scene/RegisterExecutionOrder.h"
 #include "scene/RunwayPrefab.h"
-#include "scene/ThrottlePrefab.h"
 #include "storage/StorageManager.h"
 #include "ui/haptics/HapticManager.h"
 #include "ui/hud/HUDManager.h"
@@ -93,57 +89,6 @@ void buildSound(engine::Scene& i_Scene) {
     sound.UIClickSFX = engine::ClipSynth::click();
 }
 
-// The main camera sits behind and above the plane in the rig that follows it; the throttle
-// lever and the fuel gauge ride in front of the camera.
-constexpr engine::Vec3 k_CameraOffset{0.0f, 4.0f, -13.0f};
-constexpr float k_CameraPitch = 8.0f;
-
-engine::GameObject& buildCameraRig(engine::Scene& i_Scene, PlaneMovement& i_Plane) {
-    engine::GameObject& rig = i_Scene.createObject("Camera Rig");
-    rig.transform().setPosition(i_Plane.transform().position());
-    CameraManager& manager = rig.addComponent<CameraManager>();
-    manager.m_Target = i_Plane.gameObject();
-
-    engine::GameObject& camera = i_Scene.createObject("Main Camera", &rig);
-    camera.setTag(engine::Camera::kMainCameraTag);
-    camera.transform().setLocalPosition(k_CameraOffset);
-    camera.transform().setLocalEulerAngles({k_CameraPitch, 0.0f, 0.0f});
-    engine::Camera& view = camera.addComponent<engine::Camera>();
-    view.backgroundColour = engine::Vec4(0.45f, 0.72f, 0.93f, 1.0f);
-    view.farClip = 3000.0f;
-    // Grey while the plane stands; speed brings the colour.
-    camera.addComponent<engine::SaturationEffect>().saturation = 0.0f;
-    manager.m_MainCamera = view;
-    manager.m_AccelerationHandle = buildThrottleLever(i_Scene, camera);
-    buildFuelGauge(i_Scene, camera);
-    return camera;
-}
-
-// One hint: a label in front of the camera, hidden until the tutorial shows it.
-engine::Ref<engine::GameObject> hint(engine::Scene& i_Scene, engine::GameObject& i_Camera, const char* i_Name,
-                                     const char* i_Text) {
-    engine::GameObject& object = i_Scene.createObject(i_Name, &i_Camera);
-    object.transform().setLocalPosition({0.0f, 0.42f, 1.6f});
-    engine::TextLabel3D& label = object.addComponent<engine::TextLabel3D>();
-    label.text = i_Text;
-    label.size = 0.05f;
-    object.setActive(false);
-    return object;
-}
-
-void buildHud(engine::Scene& i_Scene, engine::GameObject& i_Camera) {
-    engine::GameObject& root = i_Scene.createObject("HUD");
-    HUDManager& hud = root.addComponent<HUDManager>();
-    Tutorial& tutorial = i_Scene.createObject("Tutorial", &root).addComponent<Tutorial>();
-    tutorial.m_TutorialStart = hint(i_Scene, i_Camera, "Tutorial Start", "Drag the lever up to take off");
-    tutorial.m_TutorialFlying = hint(i_Scene, i_Camera, "Tutorial Flying", "Drag to steer");
-    tutorial.m_TutorialLanded = hint(i_Scene, i_Camera, "Tutorial Landed", "Pull the lever down to brake");
-    tutorial.m_TutorialLanding = hint(i_Scene, i_Camera, "Tutorial Landing", "Touch down on the runway");
-    tutorial.m_TutorialFuel = hint(i_Scene, i_Camera, "Tutorial Fuel", "Low fuel: find the tanker");
-    tutorial.m_RefuelingTutorial = hint(i_Scene, i_Camera, "Tutorial Refueling", "Stay behind the tanker");
-    hud.Tutorial = tutorial;
-}
-
 void buildLevels(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels) {
     engine::GameObject& root = i_Scene.createObject("LevelController");
     LevelController& controller = root.addComponent<LevelController>();
@@ -156,14 +101,18 @@ void buildLevels(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels)
     controller.SetRefs();
 }
 
-// The plane, the camera rig with the lever, the HUD with the tutorial, and the surface whose
+// The plane, the camera rig with the lever, and the HUD with the tutorial and the surface whose
 // presses and drags reach the input manager.
 void buildFlight(engine::Scene& i_Scene) {
     i_Scene.createObject("InputManager").addComponent<QuarrixSDKSlim::InputManager>();
     PlaneMovement& plane = buildPlane(i_Scene, engine::Vec3(0.0f));
-    engine::GameObject& camera = buildCameraRig(i_Scene, plane);
-    buildHud(i_Scene, camera);
-    buildInputArea(i_Scene);
+    buildCameraRig(i_Scene, plane);
+    HUDManager& hud = buildHud(i_Scene);
+    // The undercarriage camera's picture fills the HUD's chassis view.
+    if (CameraManager* rig = i_Scene.findObjectOfType<CameraManager>(true))
+        showChassisPicture(hud, rig->ChassisTexture());
+    // The notched phone's outline, for checking the layout at its shape.
+    if (engine::Application::isDevelopmentBuild()) buildIphoneXDiagram(i_Scene);
 }
 
 // analyticsEvents: the lines each service journaled this run; collector: the forwarding

@@ -7,7 +7,10 @@
 #include "core/eExecutionOrder.h"
 #include "core/utils/PoolManager.h"
 #include "engine/core/ExecutionOrder.h"
+#include "plane/AutoCam.h"
 #include "plane/CameraManager.h"
+#include "plane/ChasisCamera.h"
+#include "plane/FOVController.h"
 #include "plane/InputManager.h"
 #include "storage/StorageManager.h"
 #include "ui/prefabs/MenuPrefabs.h"
@@ -27,8 +30,12 @@ void RegisterExecutionOrder() {
     engine::ExecutionOrder::set<GameManager>(Order::GameManager);
     engine::ExecutionOrder::set<LevelController>(Order::LevelManager);
     engine::ExecutionOrder::set<SoundManager>(Order::SoundManager);
-    // After the plane, so the rig follows the pose of this step.
-    engine::ExecutionOrder::set<CameraManager>(CameraManager::k_ExecutionOrder.ExecutionOrder);
+    // After everything that moves the plane, so the cameras follow the pose of this step; the
+    // manager last, as it tunes the follow rig.
+    engine::ExecutionOrder::setFamily<AutoCam>(Order::CameraBehaviour);
+    engine::ExecutionOrder::setFamily<FOVController>(Order::CameraBehaviour);
+    engine::ExecutionOrder::setFamily<ChasisCamera>(Order::CameraBehaviour);
+    engine::ExecutionOrder::setFamily<CameraManager>(CameraManager::k_ExecutionOrder.ExecutionOrder);
     RegisterMenuExecutionOrder();
 }
 

@@ -10,13 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel3D.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/UiSystem.h"
 #include "plane/AccelerationHandle.h"
-#include "plane/InputManager.h"
-#include "ui/buttons/ExtendedButton.h"
-#include "ui/prefabs/PrefabWidgets.h"
 
 namespace glidepath {
 
@@ -108,26 +102,6 @@ AccelerationHandle& buildThrottleLever(engine::Scene& i_Scene, engine::GameObjec
     // In a running scene the lever woke before it had a knob and a readout.
     handle.ResetHandle();
     return handle;
-}
-
-engine::GameObject& buildInputArea(engine::Scene& i_Scene) {
-    engine::UiSystem::of(i_Scene);
-    engine::GameObject& canvasObject = prefab::node(i_Scene, "Input Area", nullptr);
-    canvasObject.addComponent<engine::Canvas>().setSortingOrder(k_InputAreaSortingOrder);
-    canvasObject.addComponent<engine::CanvasScaler>();
-
-    engine::GameObject& input = prefab::node(i_Scene, "Input", &canvasObject);
-    prefab::fill(input);
-    prefab::flatImage(input, prefab::palette::Clear, true);
-    QuarrixSDKSlim::ExtendedButton& button = prefab::button(input);
-    // The whole screen is the surface: no press animation, no tap haptic.
-    button.CanDoScaleAnim = false;
-    button.CanDoHaptics = false;
-    using QuarrixSDKSlim::InputManager;
-    button.Setup(
-        {}, [](const engine::PointerEventData&) { InputManager::Instance().InputDown(); },
-        [](const engine::PointerEventData&) { InputManager::Instance().InputUp(); });
-    return canvasObject;
 }
 
 } // namespace glidepath

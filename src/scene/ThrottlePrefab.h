@@ -23,9 +23,4 @@ inline constexpr engine::Vec2 k_ThrottleHandleLimit{-0.2f, 0.2f};
 // highlight mesh "Highlight", and the speed readout "Readout" above the slot.
 AccelerationHandle& buildThrottleLever(engine::Scene& i_Scene, engine::GameObject& i_MainCamera);
 
-// The full-screen "Input" surface under the menus: a press and a release anywhere on it that no
-// menu takes are the input manager's InputDown and InputUp, so drags steer or move the lever.
-inline constexpr int k_InputAreaSortingOrder = 0;
-engine::GameObject& buildInputArea(engine::Scene& i_Scene);
-
 } // namespace glidepath

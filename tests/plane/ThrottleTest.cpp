@@ -17,11 +17,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/SceneManager.h"
-#include "engine/ui/UiSystem.h"
 #include "plane/AccelerationHandle.h"
 #include "plane/CameraManager.h"
 #include "plane/InputManager.h"
 #include "plane/PlaneMovement.h"
+#include "scene/HudPrefab.h"
 #include "scene/ThrottlePrefab.h"
 #include "storage/StorageManager.h"
 #include "ui/hud/HUDManager.h"
@@ -400,10 +400,9 @@ TEST_F(ThrottleTest, TheHighlightShowsOutsidePlayAndAResetSendsTheLeverDown) {
     EXPECT_TRUE(highlightShown());
 }
 
-TEST_F(ThrottleTest, TheInputAreaReportsPressesAndReleasesToTheInputManager) {
+TEST_F(ThrottleTest, TheHudInputSurfaceReportsPressesAndReleasesToTheInputManager) {
     launch();
-    engine::UiSystem::of(scene());
-    glidepath::buildInputArea(scene());
+    glidepath::buildHud(scene());
     step(); // lays the surface out
     engine::Input::pointerDown({100.0f, 200.0f});
     EXPECT_TRUE(input().IsInputDown());

@@ -1,21 +1,45 @@
 #pragma once
 
+#include <array>
+
 #include "core/Singleton.h"
+#include "core/config/CollectableType.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Animator;
+class Canvas;
+class CanvasGroup;
 class GameObject;
+class RectTransform;
+class Text;
+class UiImage;
+struct PointerEventData;
 } // namespace engine
+
+namespace QuarrixSDKSlim {
+class ExtendedButton;
+}
 
 namespace glidepath {
 
+class GamePlayVariablesEditor;
+class HUDVariablesEditor;
+class InputVariablesEditor;
+class MenuVariablesEditor;
+class PlaneMovement;
+class PlayerVariablesEditor;
+class ProgressBar;
 class Tutorial;
 
-// The in-game overlay's manager. For now it holds the tutorial, raises the tutorial
-// notifications, slides the fuel gauge and the pitch meter in and out, fills the fuel gauge,
-// fires the fuel-full animation and shows the undercarriage view over the runway.
+// The in-game overlay: the full-screen input surface, the level label, the optional joystick,
+// the pitch meter, the seven-segment fuel gauge, the marker over the throttle lever, the
+// undercarriage view and the coin counter. The game loop, the plane, the tanker, the tutorial and
+// the level objects drive it through the operations below; every frame it refreshes the live
+// gauges from the plane and the input manager.
 class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
   public:
     // Raised by the tutorial (directly or through the calls below) and heard by the plane, the
@@ -25,23 +49,64 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     inline static engine::Event<> OnSlowDownTutorial;
     inline static engine::Event<> OnIncreaseSpeedTutorial;
 
-    // Local x of the panels when slid in or out, and the slide time.
+    // Local x of the panels slid in or out, and the time every slide takes.
     static constexpr float k_MeterOpenX = 0.0f;
     static constexpr float k_MeterClosedX = 200.0f;
     static constexpr float k_FuelOpenX = 50.0f;
     static constexpr float k_FuelClosedX = -200.0f;
     static constexpr float k_SlideDuration = 0.35f;
+    static constexpr float k_ChassisOpenX = 0.0f;
     static constexpr float k_ChassisClosedX = 1000.0f;
+    // The pitch meter's arrow travels this far up and down from level flight.
+    static constexpr float k_MeterArrowTravel = 300.0f;
+    static constexpr int k_FuelBarCount = 7;
     inline static const char* const k_FuelFullTrigger = "Action";
+    inline static const char* const k_LevelTextPrefix = "LEVEL ";
 
-    engine::Ref<glidepath::Tutorial> Tutorial;
-    // Scene references; each may be null.
+    // Children found by name (SetRefs).
+    inline static const char* const k_InputChild = "Input";
+    inline static const char* const k_LevelTextChild = "Level ID";
+    inline static const char* const k_JoystickChild = "Joystick";
+    inline static const char* const k_JoystickHandleChild = "JoystickHandle";
+    inline static const char* const k_ProgressBarChild = "ProgressBar";
+
+    engine::Ref<QuarrixSDKSlim::ExtendedButton> m_InputButton;
+    engine::Ref<engine::Text> m_LevelText;
+    engine::Ref<engine::UiImage> m_Joystick;
+    engine::Ref<engine::UiImage> m_JoystickHandle;
+    engine::Ref<ProgressBar> m_ProgressBar;
+    engine::Ref<engine::Canvas> m_Canvas;
+    engine::Ref<engine::CanvasGroup> m_CanvasGroup;
+    engine::Vec2 m_DummyVector2{0.0f};
+    // Set in the scene.
+    engine::Ref<engine::GameObject> m_MeterArrow;
     engine::Ref<engine::GameObject> m_MeterPanel;
+    // Index 0 is the top (fullest) segment.
+    std::array<engine::Ref<engine::UiImage>, k_FuelBarCount> m_FuelBars;
     engine::Ref<engine::GameObject> m_FuelPanel;
     engine::Ref<engine::Animator> m_FuelFullAnim;
+    engine::Ref<glidepath::Tutorial> Tutorial;
+    engine::Ref<engine::UiImage> m_Handle;
     engine::Ref<engine::GameObject> m_ChassisView;
-    float m_SpeedChassis = 0.3f;
+    // The chassis view slides like the panels.
+    float m_SpeedChassis = k_SlideDuration;
+    // Where collected coins start, from the plane.
+    engine::Vec3 m_CoinPosOffset{0.0f, 1.0f, 0.0f};
+    // The coin counter: its icon, which flying coins head for, and the balance it shows.
+    engine::Ref<engine::RectTransform> m_CoinsTarget;
+    engine::Ref<engine::Text> m_CoinsText;
 
+    // Finds the children named above, the canvas and the first opacity group.
+    void SetRefs();
+
+    void Open(bool i_Animate);
+    void Close(bool i_Animate);
+    void BillCollected(int i_Amount);
+    void DecreaseMoney(int i_Amount);
+    void OpenJoystick();
+    void OpenProgressBar();
+    void CloseProgressBar();
+    void SetProgressBarProgress(float i_Progress);
     void OpenMeter();
     void CloseMeter();
     void OpenFuelMeter();
@@ -52,21 +117,59 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     void FuelFull();
     void OpenChassisView();
     void CloseChassisView();
+    // The lever and its middle in HUD (canvas world) space.
+    engine::Vec3 GetHandleCanvasPosition() const;
+    engine::Vec3 GetHandleCenterPosition() const;
     void ShowRefuelingTutorial();
     void FuelTutorialComplete();
 
+    void SetLevelTextVisibility(bool i_Visible);
+    void UpdateCurrentLevelText();
+    void Init();
+    void OnReset();
+    void OnLevelFinished();
+
+    engine::RectTransform* DefaultCoinsTarget() const;
+    // The configuration groups read here (their defaults without a configuration), and the
+    // plane (null when there is none).
+    static const HUDVariablesEditor& m_HUDVars();
+    static const MenuVariablesEditor& m_MenuVars();
+    static const InputVariablesEditor& m_InputVars();
+    static const GamePlayVariablesEditor& m_GamePlayVars();
+    static const PlayerVariablesEditor& m_PlayerVars();
+    static PlaneMovement* m_PlaneMovement();
+
+    // Where the last slide sent each panel.
     bool IsFuelMeterOpen() const { return m_IsFuelMeterOpen; }
     bool IsMeterOpen() const { return m_IsMeterOpen; }
-    // Fill of the fuel gauge's segments after the last reset, 0 … 1.
-    float FuelMeterFill() const { return m_FuelMeterFill; }
     bool IsChassisViewOpen() const;
 
-  private:
-    void slide(const engine::Ref<engine::GameObject>& i_Panel, float i_X, float i_Duration) const;
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
 
+  private:
+    void InputDown(const engine::PointerEventData& i_Event);
+    void InputUp(const engine::PointerEventData& i_Event);
+    void updateJoystick();
+    void updateMeter();
+    void updateHandle();
+    void updateFuelMeter();
+    void fade(float i_Alpha, float i_Duration);
+    void refreshCoins();
+    void onCoinsAmountChanged(int i_Amount);
+    void onCollectableAmountChanged(QuarrixSDKSlim::eCollectableType i_Type, int i_Change, int i_Balance);
+    void setFuelBars(float i_Fill);
+    // Screen point (pixels from the top left) to HUD canvas world space.
+    engine::Vec3 screenToCanvas(engine::Vec3 i_Screen) const;
+    engine::Vec3 handleCanvasPosition(const engine::GameObject* i_Node) const;
+    static void slide(const engine::Ref<engine::GameObject>& i_Panel, float i_X, float i_Duration);
+    bool joystickShown() const;
+
+    engine::Tween m_Fade;
     bool m_IsFuelMeterOpen = false;
     bool m_IsMeterOpen = false;
-    float m_FuelMeterFill = 1.0f;
 };
 
 } // namespace glidepath

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "storage/StorageManager.h"
 #include "ui/buttons/ExtendedButton.h"
+#include "ui/hud/HUDManager.h"
 #include "ui/menus/MenuManager.h"
 #include "ui/screens/ToggleButton2.h"
 #include "ui/sound/SoundManager.h"
@@ -81,7 +82,7 @@ void Screen_Settings::start() {
 void Screen_Settings::Close() {
     MenuScreenBase::Close();
     if (!MenuManager::IsInstanceNull()) MenuManager::Instance().OpenMenuScreen("Screen_Welcome", true);
-    // The HUD fades back in here once the game has a HUD manager.
+    if (!HUDManager::IsInstanceNull()) HUDManager::Instance().Open(true);
 }
 
 } // namespace glidepath

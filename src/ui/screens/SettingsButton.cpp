@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "ui/buttons/ExtendedButton.h"
+#include "ui/hud/HUDManager.h"
 #include "ui/menus/MenuManager.h"
 
 namespace QuarrixSDKSlim {
@@ -19,7 +20,8 @@ void SettingsButton::OnSettingsButtonDown() {
     glidepath::MenuManager& menus = glidepath::MenuManager::Instance();
     menus.CloseMenuScreen("Screen_Welcome");
     menus.OpenMenuScreen("Screen_Settings");
-    // The HUD fades out behind the settings screen once the game has a HUD manager.
+    // The HUD fades out behind the settings screen.
+    if (!glidepath::HUDManager::IsInstanceNull()) glidepath::HUDManager::Instance().Close(true);
 }
 
 } // namespace QuarrixSDKSlim

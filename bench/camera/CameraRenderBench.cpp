@@ -1,0 +1,126 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/config/LoadConfiguration.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostEffects.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "plane/CameraManager.h"
+#include "plane/PlaneMovement.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kAssets = GLIDEPATH_ASSETS_DIR;
+constexpr double kFrame = 1.0 / 60.0;
+
+// The game scene with the first shipped level alone, played as a later stored level so that no
+// first-level hint slows the flight.
+fs::path testLevels() {
+    fs::path dir = fs::temp_directory_path() / "glidepath_bench_camera_levels";
+    fs::create_directories(dir);
+    fs::copy_file(kAssets / "levels" / "01_meadow.json", dir / "01_meadow.json",
+                  fs::copy_options::overwrite_existing);
+    return dir;
+}
+
+bool inTheAir(glidepath::ePlaneState i_State) {
+    using glidepath::ePlaneState;
+    return i_State == ePlaneState::PlaneFlying || i_State == ePlaneState::Refueling ||
+           i_State == ePlaneState::EmptyFuel || i_State == ePlaneState::PlaneLanding;
+}
+
+// Back on the runway, the level started at full throttle, then eight seconds of take-off and climb.
+void takeOff(engine::Scene& i_Scene) {
+    glidepath::GameManager::Instance().ResetGame();
+    i_Scene.frame(kFrame);
+    glidepath::GameManager::Instance().StartGame();
+    for (int i = 0; i < 8 * 60; ++i) {
+        glidepath::PlaneMovement::Instance().PlaneSpeed(60.0f);
+        i_Scene.frame(kFrame);
+    }
+}
+
+// One 1/60 s frame of the game in flight, simulated and drawn offscreen at 540 x 960: the level,
+// the plane, the tanker, the throttle lever, the HUD and the menus' canvases, through the main
+// camera's saturation and bloom. Every 10 s of flight the level starts over outside the timing,
+// so every measured frame is one of a plane in the air.
+void renderedGameFrame(benchmark::State& state) {
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.offscreen = true;
+    options.vsync = false;
+    std::string error;
+    auto window = engine::Window::create(options, &error);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    engine::Time::reset();
+    engine::Time::setDeterministic(true);
+    engine::PlayerPrefs::openInMemory();
+    engine::PlayerPrefs::setInt("HighScoreLevel", 4);
+    engine::AudioDevice::openLoopback();
+    glidepath::LoadConfiguration(kAssets / "config" / "game_config.json",
+                                 kAssets / "config" / "game_settings.json");
+    fs::path levels = testLevels();
+    engine::SceneManager::registerScene("Game",
+                                        [levels](engine::Scene& s) { glidepath::buildGameScene(s, levels); });
+    {
+        engine::Scene& scene = engine::SceneManager::loadScene("Game");
+        engine::Renderer renderer;
+        for (int i = 0; i < 60; ++i)
+            scene.frame(kFrame);
+        takeOff(scene);
+        renderer.render(scene);
+        renderer.finish();
+        int frames = 0;
+        std::int64_t airborne = 0;
+        for (auto _ : state) {
+            if (++frames == 600) {
+                state.PauseTiming();
+                takeOff(scene);
+                frames = 0;
+                state.ResumeTiming();
+            }
+            glidepath::PlaneMovement::Instance().PlaneSpeed(60.0f);
+            scene.frame(kFrame);
+            renderer.render(scene);
+            renderer.finish();
+            airborne += inTheAir(glidepath::PlaneMovement::Instance().CurrentPlaneState());
+        }
+        engine::Camera* camera = glidepath::CameraManager::Instance().MainCamera();
+        // The share of measured frames with the plane in the air.
+        state.counters["airborne"] = double(airborne) / double(state.iterations());
+        state.counters["saturation"] =
+            camera->gameObject().getComponent<engine::SaturationEffect>()->saturation;
+        state.counters["bloom"] = camera->gameObject().getComponent<engine::BloomEffect>()->intensity;
+        state.counters["drawCalls"] = renderer.stats().drawCalls;
+        state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+        state.counters["cameras"] = renderer.stats().cameras;
+    }
+    engine::SceneManager::shutdown();
+    engine::TweenManager::reset();
+    engine::AudioDevice::close();
+    glidepath::UnloadConfiguration();
+}
+// The budget is one frame at 60 per second (16.7 ms median on this machine's llvmpipe).
+BENCHMARK(renderedGameFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,40 @@
+#include "world/Shake.h"
+
+#include "core/GameManager.h"
+#include "core/config/GameConfig.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "plane/PlaneMovement.h"
+
+namespace glidepath {
+
+void Shake::awake() {
+    m_StartPos = transform().localPosition();
+}
+
+void Shake::Begin() {
+    m_Timer = 0.0f;
+}
+
+void Shake::finishShaking() {
+    transform().setLocalPosition(m_StartPos);
+}
+
+void Shake::update() {
+    if (PlaneMovement::IsInstanceNull() || GameManager::IsInstanceNull()) return;
+    const PlaneMovement& plane = PlaneMovement::Instance();
+    if (plane.CurrentPlaneState() != ePlaneState::PlaneLanded ||
+        GameManager::Instance().GameState != QuarrixSDKSlim::eGameState::Playing)
+        return;
+    const GameConfig* config = GameConfig::Instance();
+    float maxSpeed = config ? config->Player.MaxFlyingSpeed : 0.0f;
+    // Without a top speed there is nothing to scale the rumble by.
+    if (maxSpeed <= 0.0f) return;
+    m_Timer += engine::Time::deltaTime();
+    float amplitude = GameManager::Remaping(plane.CurrentPlaneSpeed(), 0.0f, maxSpeed, 0.0f, m_Distance);
+    m_RandomPos = engine::Random::insideUnitSphere() * amplitude;
+    transform().setLocalPosition(m_StartPos + m_RandomPos);
+}
+
+} // namespace glidepath
