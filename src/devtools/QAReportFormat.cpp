@@ -38,8 +38,15 @@ std::string Megabytes(std::uint64_t i_Bytes) {
 }
 
 std::string Position(engine::Vec3 i_Position) {
-    return "(" + oneDecimal(i_Position.x) + ", " + oneDecimal(i_Position.y) + ", " +
-           oneDecimal(i_Position.z) + ")";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string.
+    std::string out = "(";
+    out += oneDecimal(i_Position.x);
+    out += ", ";
+    out += oneDecimal(i_Position.y);
+    out += ", ";
+    out += oneDecimal(i_Position.z);
+    out += ")";
+    return out;
 }
 
 long long RoundHalfToEven(double i_Value) {

@@ -82,12 +82,16 @@ QA_DeviceInfo ReadDeviceInfo() {
     const std::string gpu = graphicsDevice();
     info.GPU = gpu.empty() ? "None" : gpu;
     // OpenGL has no portable query for the device's memory.
-    info.GPU_Memory = "0";
+    // One-letter strings built this way: GCC 12 warns falsely (-Wrestrict) on = "0".
+    info.GPU_Memory = std::string(1, '0');
     info.GraphicsAPI = gpu.empty() ? "Null" : "OpenGLCore";
-    info.Resolution =
-        std::to_string(engine::Screen::height()) + " / " + std::to_string(engine::Screen::width());
+    info.Resolution = std::to_string(engine::Screen::height());
+    info.Resolution += " / ";
+    info.Resolution += std::to_string(engine::Screen::width());
     ScreenData screen;
-    info.ScreenSize = "~" + Format::Fixed(screen.ScreenDiagonalSizeInches(), 1) + "\"";
+    info.ScreenSize = std::string(1, '~');
+    info.ScreenSize += Format::Fixed(screen.ScreenDiagonalSizeInches(), 1);
+    info.ScreenSize += "\"";
     return info;
 }
 
