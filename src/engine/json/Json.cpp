@@ -30,6 +30,9 @@ JsonDocument parseJson(std::string_view text, std::string file) {
         const std::size_t bracket = message.find("] ");
         if (message.starts_with("[json.exception.") && bracket != std::string::npos)
             message.erase(0, bracket + 2);
+        // The text it last read is left out: settings files hold tokens, and line and column
+        // are enough to find the fault.
+        if (const std::size_t read = message.find("; last read: "); read != std::string::npos) message.erase(read);
         throw JsonError(std::move(file), "", message);
     }
 }

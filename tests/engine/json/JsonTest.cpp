@@ -117,6 +117,17 @@ TEST(JsonDocument, ParseErrorGivesFileLineAndColumn) {
     }
 }
 
+TEST(JsonDocument, ParseErrorNeverQuotesTheText) {
+    try {
+        engine::parseJson("{\"QAReport\": {\"ChatToken\": \"s3cr3t-token", "settings.json");
+        FAIL() << "no error";
+    } catch (const JsonError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.find("s3cr3t"), std::string::npos) << what;
+        EXPECT_NE(what.find("line 1"), std::string::npos) << what;
+    }
+}
+
 TEST(JsonDocument, LoadsFileAndReportsMissingOne) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("glidepath_json_" + std::to_string(::getpid()));
