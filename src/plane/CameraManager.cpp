@@ -39,6 +39,7 @@ void CameraManager::onGameReset() {
 }
 
 void CameraManager::fixedUpdate() {
+    easeBloom();
     if (!m_Target) return;
     float dt = engine::Time::fixedDeltaTime();
     engine::Transform& target = m_Target->transform();
@@ -74,6 +75,50 @@ void CameraManager::UpdateSaturation(float i_Speed, float i_MaxSpeed) {
 float CameraManager::Saturation() const {
     engine::SaturationEffect* effect = saturationEffect();
     return effect ? effect->saturation : 1.0f;
+}
+
+// A theme change's bloom eases back to normal in full, a pickup's flash in its intensity only.
+void CameraManager::easeBloom() {
+    engine::BloomEffect* bloom = bloomEffect();
+    if (!bloom || (!m_IsChangingTheme && !m_FlashBloom)) return;
+    float t = m_BloomEffectSpeed * engine::Time::fixedDeltaTime();
+    bloom->intensity = engine::lerp(bloom->intensity, m_BloomIntensity, t);
+    if (!m_IsChangingTheme) return;
+    bloom->blurIterations = static_cast<int>(
+        engine::lerp(static_cast<float>(bloom->blurIterations), static_cast<float>(m_BlurIteration), t));
+    bloom->blurSize = engine::lerp(bloom->blurSize, m_BlurSize, t);
+    bloom->threshold = engine::lerp(bloom->threshold, m_Threshold, t);
+}
+
+engine::BloomEffect* CameraManager::bloomEffect() const {
+    return m_MainCamera ? m_MainCamera->gameObject().getComponent<engine::BloomEffect>() : nullptr;
+}
+
+void CameraManager::FlashBloom(float i_Intensity) {
+    m_FlashBloom = true;
+    if (engine::BloomEffect* bloom = bloomEffect()) bloom->intensity = i_Intensity;
+}
+
+void CameraManager::ChangedTheme() {
+    m_FlashBloom = false;
+    if (engine::BloomEffect* bloom = bloomEffect()) {
+        bloom->threshold = 0.0f;
+        bloom->blurSize = m_BlurSizeHard;
+        bloom->blurIterations = m_BlurIterationHard;
+        bloom->intensity = m_BloomIntensityHard;
+    }
+    m_IsChangingTheme = true;
+    invoke("closeTheme", 3.0, [this] { closeTheme(); });
+}
+
+void CameraManager::closeTheme() {
+    m_IsChangingTheme = false;
+    if (engine::BloomEffect* bloom = bloomEffect()) {
+        bloom->threshold = m_Threshold;
+        bloom->intensity = m_BloomIntensity;
+        bloom->blurSize = m_BlurSize;
+        bloom->blurIterations = m_BlurIteration;
+    }
 }
 
 void CameraManager::Shake() {

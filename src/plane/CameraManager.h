@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class BloomEffect;
 class Camera;
 class GameObject;
 class SaturationEffect;
@@ -45,6 +46,21 @@ class CameraManager : public QuarrixSDKSlim::Singleton<CameraManager> {
     bool IsShaking() const { return m_IsShaking; }
     void OpenChassisCam();
     void CloseChassisCam();
+    // A pickup's bloom flash: the intensity jumps to i_Intensity and eases back.
+    void FlashBloom(float i_Intensity);
+    // The theme-change bloom: hard values at once, easing back, exactly normal 3 s later.
+    void ChangedTheme();
+    bool IsChangingTheme() const { return m_IsChangingTheme; }
+
+    // Bloom values: normal, at the start of a theme change, and the easing rate back, per second.
+    float m_Threshold = 0.8f;
+    float m_BloomIntensity = 1.0f;
+    float m_BlurSize = 1.0f;
+    int m_BlurIteration = 2;
+    float m_BloomIntensityHard = 3.0f;
+    float m_BlurSizeHard = 3.0f;
+    int m_BlurIterationHard = 4;
+    float m_BloomEffectSpeed = 2.0f;
 
   protected:
     void OnAwakeEvent() override;
@@ -56,10 +72,15 @@ class CameraManager : public QuarrixSDKSlim::Singleton<CameraManager> {
   private:
     void onGameReset();
     engine::SaturationEffect* saturationEffect() const;
+    engine::BloomEffect* bloomEffect() const;
+    void closeTheme();
+    void easeBloom();
 
     engine::Vec3 m_InitialPosition{0.0f};
     engine::Vec3 m_InitialRotation{0.0f};
     bool m_IsShaking = false;
+    bool m_FlashBloom = false;
+    bool m_IsChangingTheme = false;
 };
 
 } // namespace glidepath

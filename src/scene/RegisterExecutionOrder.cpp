@@ -10,6 +10,7 @@
 #include "storage/StorageManager.h"
 #include "ui/prefabs/MenuPrefabs.h"
 #include "ui/sound/SoundManager.h"
+#include "world/AnimatorBase.h"
 
 namespace glidepath {
 
@@ -23,6 +24,8 @@ void RegisterExecutionOrder() {
     engine::ExecutionOrder::set<GameManager>(Order::GameManager);
     engine::ExecutionOrder::set<LevelController>(Order::LevelManager);
     engine::ExecutionOrder::set<SoundManager>(Order::SoundManager);
+    // Every animator wakes before the level objects that start it.
+    engine::ExecutionOrder::setFamily<AnimatorBase>(Order::Animator);
     // After the plane, so the rig follows the pose of this step.
     engine::ExecutionOrder::set<CameraManager>(CameraManager::k_ExecutionOrder.ExecutionOrder);
     RegisterMenuExecutionOrder();

@@ -73,4 +73,10 @@ void HUDManager::FuelTutorialComplete() {
     OnRefuelingTutorialComplete.raise();
 }
 
+void HUDManager::BillCollected(int i_Amount) {
+    if (StorageManager::IsInstanceNull()) return;
+    StorageManager& storage = StorageManager::Instance();
+    storage.CoinsAmount(storage.CoinsAmount() + i_Amount);
+}
+
 } // namespace glidepath

@@ -54,6 +54,8 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     void CloseChassisView();
     void ShowRefuelingTutorial();
     void FuelTutorialComplete();
+    // A collected pickup's coins. Until coins fly to their counter they are credited at once.
+    void BillCollected(int i_Amount);
 
     bool IsFuelMeterOpen() const { return m_IsFuelMeterOpen; }
     bool IsMeterOpen() const { return m_IsMeterOpen; }
