@@ -22,7 +22,9 @@
 #include "scene/LevelFiles.h"
 #include "scene/PlanePrefab.h"
 #include "scene/RegisterExecutionOrder.h"
+#include "scene/LevelWorld.h"
 #include "scene/RunwayPrefab.h"
+#include "scene/SceneryPrefab.h"
 #include "scene/ThrottlePrefab.h"
 #include "storage/StorageManager.h"
 #include "ui/hud/HUDManager.h"
@@ -49,7 +51,7 @@ void buildFlight(engine::Scene& s) {
     LevelController& controller = levels.addComponent<LevelController>();
     engine::GameObject& level = s.createObject(file.name, &levels);
     level.addComponent<Level>().m_MaxFuel = file.maxFuel;
-    buildLevelWorld(s, level, file);
+    buildLevelWorld(s, level, file, LevelBuildContext{}, SceneryKit{});
     controller.SetRefs();
 
     s.createObject("InputManager").addComponent<QuarrixSDKSlim::InputManager>();

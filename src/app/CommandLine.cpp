@@ -27,7 +27,7 @@ void parseSize(const std::string& text, CommandLine& cl) {
 
 const char* usageLine() {
     return "usage: glidepath [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR] [--input FILE] "
-           "[--development] ...   (glidepath --help lists everything)";
+           "[--autopilot] [--stop-after-levels K] [--development] ...   (glidepath --help lists everything)";
 }
 
 const char* helpText() {
@@ -57,6 +57,10 @@ options:
                         prints a JSON summary as the last line on stdout
   --frames N            stop after N frames
   --seconds S           stop after S seconds of simulated time
+  --stop-after-levels K end the run once K levels have ended (completed, or failed
+                        with no continue); the summary counts levelsCompleted and levelsFailed
+  --autopilot           let the autopilot play: it taps, drags the lever and steers like a
+                        player, refuels, lands and taps through the result screens
   --input FILE          scripted pointer and key events:
                         {"events": [{"t": 1.5, "type": "down", "x": 270, "y": 800}, ...,
                                     {"t": 3.0, "type": "key", "key": "F1"}]}
@@ -118,6 +122,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.seconds = parseNumber<double>(a, value(a));
             if (!std::isfinite(*cl.seconds) || *cl.seconds < 0) throw UsageError("--seconds must be 0 or more");
         }
+        else if (a == "--stop-after-levels") {
+            int levels = parseNumber<int>(a, value(a));
+            if (levels < 1) throw UsageError("--stop-after-levels must be 1 or more");
+            cl.stopAfterLevels = levels;
+        }
+        else if (a == "--autopilot") cl.autopilot = true;
         else if (a == "--input") cl.inputFile = value(a);
         else if (a == "--record") cl.recordFile = value(a);
         else if (a == "--replay") cl.replayFile = value(a);
@@ -129,6 +139,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (cl.frames && cl.seconds) throw UsageError("--frames and --seconds cannot be used together");
     if (cl.inputFile && cl.replayFile) throw UsageError("--input and --replay cannot be used together");
+    if (cl.autopilot && (cl.inputFile || cl.replayFile))
+        throw UsageError("--autopilot plays by itself: it cannot be used with --input or --replay");
     if (cl.demo && *cl.demo != "render" && *cl.demo != "ui")
         throw UsageError("unknown demo \"" + *cl.demo + "\" (expected render or ui)");
     return cl;

@@ -30,6 +30,10 @@ struct CommandLine {
     bool headless = false;
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
+    // Stop once this many levels have ended (completed, or failed with no continue).
+    std::optional<int> stopAfterLevels;
+    // The autopilot plays the game through the same input a player uses.
+    bool autopilot = false;
     std::optional<std::filesystem::path> inputFile;
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;

@@ -4,6 +4,7 @@
 #include "app/demo/RenderDemo.h"
 #include "app/demo/UiDemo.h"
 #include "core/config/LoadConfiguration.h"
+#include "devtools/LevelTally.h"
 #include "scene/GameScene.h"
 #include "scene/LevelFiles.h"
 
@@ -64,7 +65,10 @@ std::string registerScenes(const CommandLine& cl) {
     }
     std::filesystem::path levels = levelsDir(cl);
     engine::SceneManager::registerScene("Loading", [](engine::Scene& s) { buildLoadingScene(s); });
-    engine::SceneManager::registerScene("Game", [levels](engine::Scene& s) { buildGameScene(s, levels); });
+    GameSceneOptions options;
+    options.autopilot = cl.autopilot;
+    engine::SceneManager::registerScene("Game",
+                                        [levels, options](engine::Scene& s) { buildGameScene(s, levels, options); });
     return "Loading";
 }
 
@@ -92,9 +96,10 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& cl) {
     }
     // A recording with its frames ends where it ended; a script a little after its last event.
     bool runsItsFrames = options.replay && options.input->hasFrames();
-    if (cl.headless && !options.frames && !options.seconds && !runsItsFrames) {
+    if (cl.headless && !options.frames && !options.seconds && !runsItsFrames && !cl.stopAfterLevels) {
         if (!options.input)
-            throw UsageError("--headless needs --frames N, --seconds S or an --input script to know when to stop");
+            throw UsageError("--headless needs --frames N, --seconds S, --stop-after-levels K or an --input script "
+                             "to know when to stop");
         double last = options.input->events().empty() ? 0.0 : options.input->events().back().t;
         options.seconds = last + kScriptTailSeconds;
     }
@@ -122,7 +127,12 @@ int play(const CommandLine& cl) {
     std::string firstScene = registerScenes(cl);
 
     engine::Runtime runtime(std::move(options), makePlatform(cl));
-    runtime.setSummaryHook([](nlohmann::json& summary) { addGameSummary(summary); });
+    LevelTally tally(cl.stopAfterLevels);
+    runtime.setSummaryHook([&tally](nlohmann::json& summary) {
+        addGameSummary(summary);
+        summary["levelsCompleted"] = tally.levelsCompleted();
+        summary["levelsFailed"] = tally.levelsFailed();
+    });
     // The demo answers its keys straight from the input layer; the game reads Input itself.
     std::uint64_t demoKeys = 0;
     if (cl.demo == "render")

@@ -7,7 +7,7 @@ void Level::ChangeTheme() {
 }
 
 void Level::ResetTheme() {
-    if (ILevelTheme* t = theme()) t->ChangeThemeProps(false);
+    if (ILevelTheme* t = theme()) t->ChangeThemeProps(0);
 }
 
 } // namespace glidepath

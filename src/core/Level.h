@@ -10,7 +10,8 @@ class ILevelTheme {
   public:
     virtual ~ILevelTheme() = default;
     virtual void SwitchTheme() = 0;
-    virtual void ChangeThemeProps(bool i_IsSwitched) = 0;
+    // Shows theme number i_CurrentTheme; 0 is the level's first look.
+    virtual void ChangeThemeProps(int i_CurrentTheme) = 0;
 };
 
 // One authored level under the level controller: its fuel capacity and its theme.
@@ -21,7 +22,7 @@ class Level : public engine::Behaviour {
 
     float MaxFuel() const { return m_MaxFuel; }
     void ChangeTheme();
-    // Puts the theme's props back to their first state.
+    // Puts the theme back to its first look.
     void ResetTheme();
 
   private:

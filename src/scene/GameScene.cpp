@@ -10,11 +10,14 @@
 #include "core/config/GameConfig.h"
 #include "core/utils/MainThreadDispatcher.h"
 #include "core/utils/PoolManager.h"
+#include "devtools/Autopilot.h"
 #include "devtools/ShortcutsManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/services/AnalyticsJournal.h"
 #include "engine/tween/TweenService.h"
 #include "plane/CameraManager.h"
@@ -27,10 +30,12 @@
 #include "scene/CameraRigPrefab.h"
 #include "scene/HudPrefab.h"
 #include "scene/LevelFiles.h"
+#include "scene/LevelWorld.h"
 #include "scene/PlanePrefab.h"
 #include "scene/QAPrefab.h"
 #include "scene/RegisterExecutionOrder.h"
 #include "scene/RunwayPrefab.h"
+#include "scene/SceneryPrefab.h"
 #include "storage/StorageManager.h"
 #include "ui/haptics/HapticManager.h"
 #include "ui/hud/HUDManager.h"
@@ -89,21 +94,43 @@ void buildSound(engine::Scene& i_Scene) {
     sound.UIClickSFX = engine::ClipSynth::click();
 }
 
-void buildLevels(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels) {
+void buildLevels(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels, PlaneMovement& i_Plane,
+                 PoolManager& i_Pools) {
     engine::GameObject& root = i_Scene.createObject("LevelController");
     LevelController& controller = root.addComponent<LevelController>();
+    SceneryKit kit;
+    LevelBuildContext context;
+    context.plane = i_Plane.gameObject();
+    context.pools = i_Pools;
     for (const LevelFile& file : i_Levels) {
         engine::GameObject& object = i_Scene.createObject(file.name, &root);
         Level& level = object.addComponent<Level>();
         level.m_MaxFuel = file.maxFuel;
-        buildLevelWorld(i_Scene, object, file);
+        buildLevelWorld(i_Scene, object, file, context, kit);
+        ++context.levelNumber;
     }
     controller.SetRefs();
 }
 
+// One sun for every level, and the fog that the themes colour.
+constexpr float k_FogStart = 220.0f;
+constexpr float k_FogEnd = 1500.0f;
+
+void buildAtmosphere(engine::Scene& i_Scene) {
+    engine::GameObject& sun = i_Scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    engine::Light& light = sun.addComponent<engine::Light>();
+    light.colour = {1.0f, 0.96f, 0.88f};
+    engine::RenderSettings& settings = engine::RenderSettings::of(i_Scene);
+    settings.ambientColour = {0.42f, 0.44f, 0.5f};
+    settings.fog = true;
+    settings.fogStart = k_FogStart;
+    settings.fogEnd = k_FogEnd;
+}
+
 // The plane, the camera rig with the lever, and the HUD with the tutorial and the surface whose
 // presses and drags reach the input manager.
-void buildFlight(engine::Scene& i_Scene) {
+PlaneMovement& buildFlight(engine::Scene& i_Scene) {
     i_Scene.createObject("InputManager").addComponent<QuarrixSDKSlim::InputManager>();
     PlaneMovement& plane = buildPlane(i_Scene, engine::Vec3(0.0f));
     buildCameraRig(i_Scene, plane);
@@ -113,6 +140,7 @@ void buildFlight(engine::Scene& i_Scene) {
         showChassisPicture(hud, rig->ChassisTexture());
     // The notched phone's outline, for checking the layout at its shape.
     if (engine::Application::isDevelopmentBuild()) buildIphoneXDiagram(i_Scene);
+    return plane;
 }
 
 // analyticsEvents: the lines each service journaled this run; collector: the forwarding
@@ -128,9 +156,23 @@ void addAnalyticsSummary(nlohmann::json& io_Summary) {
     io_Summary["collector"] = {{"sent", stats.sent}, {"failed", stats.failed}, {"pending", stats.pending}};
 }
 
+void buildAutopilot(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels) {
+    Autopilot& autopilot = i_Scene.createObject("Autopilot").addComponent<Autopilot>();
+    for (const LevelFile& level : i_Levels) {
+        Autopilot::Route route;
+        route.path = FlightPath(level.flightPath);
+        if (level.finishRunway) {
+            route.runway = level.finishRunway->position;
+            route.runwayLength = level.finishRunway->length;
+        }
+        autopilot.m_Routes.push_back(std::move(route));
+    }
+}
+
 } // namespace
 
-void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_LevelsDir) {
+void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_LevelsDir,
+                    const GameSceneOptions& i_Options) {
     std::vector<LevelFile> levels = loadLevels(i_LevelsDir);
     RegisterExecutionOrder();
     i_Scene.serviceOrAdd<engine::TweenService>();
@@ -140,10 +182,12 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     buildCrossPromo(i_Scene, buildMenus(i_Scene, i_Scene.find("Managers")));
     buildAdsTestTools(i_Scene);
     buildSound(i_Scene);
-    buildFlight(i_Scene);
+    PlaneMovement& plane = buildFlight(i_Scene);
     buildQAReport(i_Scene);
-    buildLevels(i_Scene, levels);
-    i_Scene.createObject("PoolManager").addComponent<PoolManager>();
+    buildAtmosphere(i_Scene);
+    PoolManager& pools = i_Scene.createObject("PoolManager").addComponent<PoolManager>();
+    buildLevels(i_Scene, levels, plane, pools);
+    if (i_Options.autopilot) buildAutopilot(i_Scene, levels);
     i_Scene.createObject("MainThreadDispatcher").addComponent<QuarrixSDKSlim::MainThreadDispatcher>();
 }
 
@@ -182,6 +226,9 @@ void addGameSummary(nlohmann::json& io_Summary) {
     addAnalyticsSummary(io_Summary);
     addCrossPromoSummary(io_Summary);
     addQASummary(io_Summary);
+    if (!GameManager::IsInstanceNull())
+        if (const Autopilot* autopilot = GameManager::Instance().scene().findObjectOfType<Autopilot>())
+            io_Summary["airSeconds"] = autopilot->AirSeconds();
 }
 
 } // namespace glidepath

@@ -1,39 +1,168 @@
 #include "scene/LevelFiles.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "engine/json/Json.h"
+#include "scene/LevelJson.h"
 
 namespace glidepath {
 
 namespace {
 
-float positiveFloat(const engine::JsonReader& i_Object, const std::string& i_Key) {
-    float value = i_Object.require<float>(i_Key);
-    if (!(value > 0.0f)) i_Object.at(i_Key).fail("must be greater than 0");
-    return value;
-}
+using namespace levelJson;
 
-engine::Vec3 vec3(const engine::JsonReader& i_Object, const std::string& i_Key) {
-    engine::JsonReader value = i_Object.at(i_Key);
-    std::vector<float> xyz = value.as<std::vector<float>>();
-    if (xyz.size() != 3) value.fail("must be an array of 3 numbers [x, y, z]");
-    return {xyz[0], xyz[1], xyz[2]};
-}
+// The plane turns at most 30 degrees off its heading and climbs or dives at most 30 degrees; a
+// flight path leg steeper than these leaves room for the approach and for the wind.
+constexpr float k_MaxLegTurn = 25.0f;
+constexpr float k_MaxLegClimb = 15.0f;
+
+const std::set<std::string> k_SceneryKinds = {"tree",  "pine",  "rock",       "cactus",
+                                              "house", "tower", "lighthouse", "balloon"};
 
 StartRunwayFile readStartRunway(const engine::JsonReader& i_Object) {
     i_Object.rejectUnknownKeys({"length", "width"});
-    return {positiveFloat(i_Object, "length"), positiveFloat(i_Object, "width")};
+    return {requirePositive(i_Object, "length"), requirePositive(i_Object, "width")};
 }
 
 FinishRunwayFile readFinishRunway(const engine::JsonReader& i_Object) {
     i_Object.rejectUnknownKeys({"position", "length", "width"});
-    return {vec3(i_Object, "position"), positiveFloat(i_Object, "length"), positiveFloat(i_Object, "width")};
+    return {requireVec3(i_Object, "position"), requirePositive(i_Object, "length"),
+            requirePositive(i_Object, "width")};
 }
 
 TankerFile readTanker(const engine::JsonReader& i_Object) {
     i_Object.rejectUnknownKeys({"position"});
-    return {vec3(i_Object, "position")};
+    return {requireVec3(i_Object, "position")};
+}
+
+TerrainFile readTerrain(const engine::JsonReader& i_Object) {
+    i_Object.rejectUnknownKeys({"cellSize", "hillHeight", "hillOffset", "bumpHeight", "floorHeight",
+                                "corridorWidth", "margin", "seed", "waterLevel"});
+    TerrainFile terrain;
+    terrain.cellSize = inRangeOr(i_Object, "cellSize", 5.0f, 200.0f, terrain.cellSize);
+    terrain.hillHeight = nonNegativeOr(i_Object, "hillHeight", terrain.hillHeight);
+    terrain.hillOffset = i_Object.get<float>("hillOffset", terrain.hillOffset);
+    terrain.bumpHeight = nonNegativeOr(i_Object, "bumpHeight", terrain.bumpHeight);
+    terrain.floorHeight = i_Object.get<float>("floorHeight", terrain.floorHeight);
+    terrain.corridorWidth = positiveOr(i_Object, "corridorWidth", terrain.corridorWidth);
+    terrain.margin = nonNegativeOr(i_Object, "margin", terrain.margin);
+    terrain.seed = i_Object.get<int>("seed", terrain.seed);
+    if (i_Object.has("waterLevel")) terrain.waterLevel = i_Object.require<float>("waterLevel");
+    return terrain;
+}
+
+ThemeFile readTheme(const engine::JsonReader& i_Object) {
+    i_Object.rejectUnknownKeys({"name", "sky", "fog", "ground", "hills", "peaks", "water", "foliage"});
+    ThemeFile theme;
+    theme.name = i_Object.require<std::string>("name");
+    theme.sky = requireColour(i_Object, "sky");
+    theme.fog = requireColour(i_Object, "fog");
+    theme.ground = requireColour(i_Object, "ground");
+    theme.hills = colourOr(i_Object, "hills", theme.ground);
+    theme.peaks = colourOr(i_Object, "peaks", theme.hills);
+    theme.water = colourOr(i_Object, "water", {0.24f, 0.45f, 0.7f, 1.0f});
+    theme.foliage = colourOr(i_Object, "foliage", theme.ground);
+    return theme;
+}
+
+SceneryFile readScenery(const engine::JsonReader& i_Object, int i_ThemeCount) {
+    i_Object.rejectUnknownKeys({"kind", "position", "scale", "yaw", "count", "seed", "min", "max", "theme"});
+    SceneryFile scenery;
+    scenery.kind = i_Object.require<std::string>("kind");
+    if (!k_SceneryKinds.contains(scenery.kind))
+        i_Object.at("kind").fail("unknown kind \"" + scenery.kind +
+                                 "\" (tree, pine, rock, cactus, house, tower, lighthouse, balloon)");
+    scenery.scale = positiveOr(i_Object, "scale", scenery.scale);
+    scenery.yaw = i_Object.get<float>("yaw", scenery.yaw);
+    if (i_Object.has("count")) {
+        scenery.count = i_Object.require<int>("count");
+        if (scenery.count < 1) i_Object.at("count").fail("must be at least 1");
+        if (i_Object.has("position"))
+            i_Object.at("position").fail("a scattered group has min and max instead");
+        scenery.seed = i_Object.get<int>("seed", scenery.seed);
+        scenery.min = requireVec2(i_Object, "min");
+        scenery.max = requireVec2(i_Object, "max");
+        if (!(scenery.min.x < scenery.max.x && scenery.min.y < scenery.max.y))
+            i_Object.at("max").fail("must be greater than min in x and z");
+    } else {
+        for (const char* key : {"seed", "min", "max"})
+            if (i_Object.has(key)) i_Object.at(key).fail("only a scattered group (with count) has this");
+        scenery.position = requireVec3(i_Object, "position");
+    }
+    if (i_Object.has("theme")) {
+        int theme = i_Object.require<int>("theme");
+        if (theme < 0 || theme >= i_ThemeCount)
+            i_Object.at("theme").fail("names no theme of this level (it has " + std::to_string(i_ThemeCount) +
+                                      ")");
+        scenery.theme = theme;
+    }
+    return scenery;
+}
+
+LimitsFile readLimits(const engine::JsonReader& i_Object) {
+    i_Object.rejectUnknownKeys({"min", "max"});
+    LimitsFile limits{requireVec3(i_Object, "min"), requireVec3(i_Object, "max")};
+    if (!(limits.min.x < limits.max.x && limits.min.y < limits.max.y && limits.min.z < limits.max.z))
+        i_Object.at("max").fail("must be greater than min in x, y and z");
+    return limits;
+}
+
+std::vector<engine::Vec3> readFlightPath(const engine::JsonReader& i_Root) {
+    engine::JsonReader path = i_Root.at("flightPath");
+    std::vector<engine::JsonReader> items = path.items();
+    if (items.size() < 2) path.fail("needs at least 2 points, from the start to the finish");
+    std::vector<engine::Vec3> points;
+    for (const engine::JsonReader& item : items) {
+        std::vector<float> xyz = item.as<std::vector<float>>();
+        if (xyz.size() != 3) item.fail("must be an array of 3 numbers [x, y, z]");
+        engine::Vec3 point{xyz[0], xyz[1], xyz[2]};
+        if (!points.empty()) {
+            engine::Vec3 leg = point - points.back();
+            if (!(leg.z > 0.0f)) item.fail("each point must lie further along +z than the one before");
+            float turn = glm::degrees(std::atan2(std::abs(leg.x), leg.z));
+            float climb = glm::degrees(std::atan2(std::abs(leg.y), std::hypot(leg.x, leg.z)));
+            if (turn > k_MaxLegTurn)
+                item.fail("turns " + std::to_string(int(turn)) + " degrees off +z; the plane flies at most " +
+                          std::to_string(int(k_MaxLegTurn)));
+            if (climb > k_MaxLegClimb)
+                item.fail("climbs or dives " + std::to_string(int(climb)) + " degrees; at most " +
+                          std::to_string(int(k_MaxLegClimb)));
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+bool inside(const LimitsFile& i_Limits, const engine::Vec3& i_Point) {
+    return glm::all(glm::greaterThanEqual(i_Point, i_Limits.min)) &&
+           glm::all(glm::lessThanEqual(i_Point, i_Limits.max));
+}
+
+// What only makes sense across sections: the plane's start, the finish, the tankers and the
+// flight path must lie inside the flyable box.
+void checkWithinLimits(const engine::JsonReader& i_Root, const LevelFile& i_Level) {
+    if (!i_Level.limits) return;
+    const LimitsFile& limits = *i_Level.limits;
+    if (!inside(limits, engine::Vec3(0.0f, 1.0f, 0.0f)))
+        i_Root.at("limits").fail("must hold the plane's start point (the origin)");
+    if (i_Level.finishRunway &&
+        !inside(limits, i_Level.finishRunway->position + engine::Vec3(0.0f, 1.0f, 0.0f)))
+        i_Root.at("finishRunway").at("position").fail("lies outside the limits");
+    for (std::size_t i = 0; i < i_Level.tankers.size(); ++i)
+        if (!inside(limits, i_Level.tankers[i].position))
+            i_Root.items("tankers")[i].at("position").fail("lies outside the limits");
+    for (std::size_t i = 0; i < i_Level.flightPath.size(); ++i)
+        if (!inside(limits, i_Level.flightPath[i]))
+            i_Root.items("flightPath")[i].fail("lies outside the limits");
+}
+
+template <class T, class Parse>
+void readList(const engine::JsonReader& i_Root, const char* i_Key, std::vector<T>& o_List, Parse i_Parse) {
+    if (!i_Root.has(i_Key)) return;
+    for (const engine::JsonReader& item : i_Root.items(i_Key))
+        o_List.push_back(i_Parse(item));
 }
 
 } // namespace
@@ -53,16 +182,37 @@ std::vector<std::filesystem::path> listLevelFiles(const std::filesystem::path& i
 LevelFile loadLevelFile(const std::filesystem::path& i_File) {
     engine::JsonDocument document = engine::loadJsonFile(i_File);
     engine::JsonReader root(document);
-    root.rejectUnknownKeys({"name", "maxFuel", "startRunway", "finishRunway", "tankers"});
+    root.rejectUnknownKeys(
+        {"name",        "maxFuel",   "startRunway", "finishRunway", "tankers",     "terrain",    "themes",
+         "scenery",     "limits",    "flightPath",  "meteors",      "bigPlanes",   "rockets",    "rockFalls",
+         "radarTowers", "windmills", "windStreak",  "pickups",      "checkpoints", "boostZones", "portals"});
     LevelFile level;
     level.file = i_File;
     level.name = root.require<std::string>("name");
-    level.maxFuel = root.require<float>("maxFuel");
+    level.maxFuel = requirePositive(root, "maxFuel");
     if (root.has("startRunway")) level.startRunway = readStartRunway(root.child("startRunway"));
     if (root.has("finishRunway")) level.finishRunway = readFinishRunway(root.child("finishRunway"));
-    if (root.has("tankers"))
-        for (const engine::JsonReader& tanker : root.items("tankers"))
-            level.tankers.push_back(readTanker(tanker));
+    readList(root, "tankers", level.tankers, readTanker);
+    if (root.has("terrain")) level.terrain = readTerrain(root.child("terrain"));
+    readList(root, "themes", level.themes, readTheme);
+    if (root.has("themes") && level.themes.empty()) root.at("themes").fail("needs at least one theme");
+    int themeCount = static_cast<int>(std::max<std::size_t>(level.themes.size(), 1));
+    readList(root, "scenery", level.scenery,
+             [themeCount](const engine::JsonReader& i_Item) { return readScenery(i_Item, themeCount); });
+    if (root.has("limits")) level.limits = readLimits(root.child("limits"));
+    if (root.has("flightPath")) level.flightPath = readFlightPath(root);
+    readList(root, "meteors", level.meteors, parseMeteor);
+    readList(root, "bigPlanes", level.bigPlanes, parseBigPlane);
+    readList(root, "rockets", level.rockets, parseRocket);
+    readList(root, "rockFalls", level.rockFalls, parseRockFall);
+    readList(root, "radarTowers", level.radarTowers, parseRadarTower);
+    readList(root, "windmills", level.windmills, parseWindmill);
+    if (root.has("windStreak")) level.windStreak = parseWind(root.child("windStreak"));
+    readList(root, "pickups", level.pickups, parsePickup);
+    readList(root, "checkpoints", level.checkpoints, parseCheckPoint);
+    readList(root, "boostZones", level.boostZones, parseZone);
+    readList(root, "portals", level.portals, parsePortal);
+    checkWithinLimits(root, level);
     return level;
 }
 

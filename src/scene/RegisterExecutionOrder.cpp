@@ -15,6 +15,7 @@
 #include "storage/StorageManager.h"
 #include "ui/prefabs/MenuPrefabs.h"
 #include "ui/sound/SoundManager.h"
+#include "world/AnimatorBase.h"
 
 namespace glidepath {
 
@@ -30,6 +31,8 @@ void RegisterExecutionOrder() {
     engine::ExecutionOrder::set<GameManager>(Order::GameManager);
     engine::ExecutionOrder::set<LevelController>(Order::LevelManager);
     engine::ExecutionOrder::set<SoundManager>(Order::SoundManager);
+    // Every animator wakes before the level objects that start it.
+    engine::ExecutionOrder::setFamily<AnimatorBase>(Order::Animator);
     // After everything that moves the plane, so the cameras follow the pose of this step; the
     // manager last, as it tunes the follow rig.
     engine::ExecutionOrder::setFamily<AutoCam>(Order::CameraBehaviour);

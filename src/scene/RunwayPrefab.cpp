@@ -12,8 +12,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "scene/TankerPrefab.h"
 #include "world/Finish.h"
+#include "world/StartPlatform.h"
 
 namespace glidepath {
 
@@ -24,10 +24,6 @@ using engine::Vec4;
 
 constexpr const char* k_RunwayTag = "Runway";
 constexpr float k_SlabThickness = 1.0f;
-// The start runway begins this far behind the plane's start point.
-constexpr float k_StartRunwayBack = 15.0f;
-// Ground beyond the furthest object of the level.
-constexpr float k_GroundMargin = 400.0f;
 
 engine::GameObject& slab(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject& i_Parent,
                          const Vec3& i_Size, const Vec3& i_Centre, const Vec4& i_Colour) {
@@ -66,6 +62,9 @@ engine::GameObject& buildStartRunway(engine::Scene& i_Scene, engine::GameObject&
     engine::GameObject& runway =
         slab(i_Scene, "Start Runway", i_Parent, size, centre, {0.3f, 0.3f, 0.33f, 1.0f});
     centreLine(i_Scene, runway, i_Runway.length, k_SlabThickness * 0.5f);
+    trigger(i_Scene, "Start Platform", runway, {i_Runway.width, k_StartPlatformHeight, i_Runway.length},
+            {0.0f, k_SlabThickness * 0.5f + k_StartPlatformHeight * 0.5f, 0.0f})
+        .addComponent<StartPlatform>();
     return runway;
 }
 
@@ -113,31 +112,6 @@ Finish& buildFinishRunway(engine::Scene& i_Scene, engine::GameObject& i_Parent,
                 i_Runway.position + Vec3(0.0f, k_RunwayVolumeHeight * 0.5f, 0.0f));
     volume.setTag(k_RunwayTag);
     return finish;
-}
-
-void buildLevelWorld(engine::Scene& i_Scene, engine::GameObject& i_Level, const LevelFile& i_File) {
-    if (!i_File.startRunway && !i_File.finishRunway && i_File.tankers.empty()) return;
-    // The ground under everything the level holds.
-    float farZ = i_File.startRunway ? i_File.startRunway->length : 0.0f;
-    if (i_File.finishRunway)
-        farZ = std::max(farZ, i_File.finishRunway->position.z + i_File.finishRunway->length);
-    for (const TankerFile& tanker : i_File.tankers)
-        farZ = std::max(farZ, tanker.position.z);
-    float length = farZ + 2.0f * k_GroundMargin;
-    engine::GameObject& ground =
-        slab(i_Scene, "Ground", i_Level, {2.0f * k_GroundMargin, k_SlabThickness, length},
-             {0.0f, -k_GroundDepth - k_SlabThickness * 0.5f, farZ * 0.5f}, {0.36f, 0.62f, 0.3f, 1.0f});
-
-    if (i_File.startRunway) buildStartRunway(i_Scene, i_Level, *i_File.startRunway);
-    if (i_File.finishRunway) {
-        Finish& finish = buildFinishRunway(i_Scene, i_Level, *i_File.finishRunway);
-        // The finish's body would otherwise touch the ground it rests on every step.
-        engine::Collider* groundCollider = ground.getComponent<engine::Collider>();
-        for (engine::Collider* collider : finish.gameObject().getComponentsInChildren<engine::Collider>(true))
-            engine::Physics::ignoreCollision(*groundCollider, *collider);
-    }
-    for (const TankerFile& tanker : i_File.tankers)
-        buildTanker(i_Scene, &i_Level, tanker.position);
 }
 
 } // namespace glidepath

@@ -17,14 +17,14 @@ class Finish;
 inline constexpr float k_RunwayVolumeHeight = 18.0f;
 inline constexpr float k_ApproachLength = 160.0f;
 inline constexpr float k_ApproachHeight = 60.0f;
-// The ground lies this far below the runway surfaces, so the runways show on top of it.
-inline constexpr float k_GroundDepth = 0.05f;
-
-// The level's world under i_Level: the ground, the start runway, the finish, the tankers.
-void buildLevelWorld(engine::Scene& i_Scene, engine::GameObject& i_Level, const LevelFile& i_File);
+// The start runway begins this far behind the plane's start point.
+inline constexpr float k_StartRunwayBack = 15.0f;
+// The start platform's volume reaches this high above the start runway.
+inline constexpr float k_StartPlatformHeight = 6.0f;
 
 // A solid runway slab "Start Runway" whose surface is at height 0, from just behind the origin
-// along +z.
+// along +z, with the StartPlatform volume "Start Platform" over it: the plane lifts off when it
+// leaves the volume on its take-off roll.
 engine::GameObject& buildStartRunway(engine::Scene& i_Scene, engine::GameObject& i_Parent,
                                      const StartRunwayFile& i_Runway);
 

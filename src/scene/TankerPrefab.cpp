@@ -126,6 +126,11 @@ Rotator& buildPropeller(engine::Scene& i_Scene, engine::GameObject& i_Tanker) {
     rotator.Duration = k_PropellerTurn;
     rotator.LoopCount = -1;
     rotator.LoopType = engine::LoopType::Incremental;
+    // Spins from the moment it is shown, whichever wakes first, and only the tanker stops it: a
+    // game reset neither rewinds it nor sweeps its tween.
+    rotator.PlayOnEnable = true;
+    rotator.UseTweenID = true;
+    rotator.TweenID = QuarrixSDKSlim::TweenIDsBase::NoKillOnReset;
     return rotator;
 }
 

@@ -23,6 +23,9 @@ void Finish::show(const engine::Ref<engine::GameObject>& i_Object, bool i_Show) 
 
 void Finish::onEnable() {
     GameManager::OnGameReset.subscribe(this, &Finish::onGameReset);
+    // The level controller shows the level again while the reset is being raised, and handlers
+    // added during a raise miss it: a finish that comes back is waiting again.
+    onGameReset();
 }
 
 void Finish::onDisable() {

@@ -5,21 +5,28 @@
 
 namespace glidepath {
 
-void Rotator::StartAnimation() {
-    if (m_Tween.isActive()) m_Tween.kill(true);
-    m_IsPlaying = true;
-    engine::Transform& t = transform();
-    // About the object's own axes: a full turn of 360 degrees keeps spinning instead of snapping back.
-    m_Tween =
-        IsLocal
-            ? engine::tween::rotateLocal(t, FinalLocalRotation, Duration, engine::RotateMode::LocalAxisAdd)
-            : engine::tween::rotate(t, FinalLocalRotation, Duration, engine::RotateMode::LocalAxisAdd);
-    m_Tween.setEase(Ease).setLoops(LoopCount < 0 ? -1 : LoopCount + 1, LoopType).setTarget(gameObject());
+void Rotator::awake() {
+    AnimatorBase::awake();
+    m_InitialRotation = IsLocal ? transform().localRotation() : transform().rotation();
 }
 
-void Rotator::StopAnimation() {
-    m_IsPlaying = false;
-    if (m_Tween.isActive()) m_Tween.kill(true);
+void Rotator::ResetValues() {
+    AnimatorBase::ResetValues();
+    if (IsLocal)
+        transform().setLocalRotation(m_InitialRotation);
+    else
+        transform().setRotation(m_InitialRotation);
+}
+
+void Rotator::StartAnimation() {
+    AnimatorBase::StartAnimation();
+    engine::Transform& t = transform();
+    // About the object's own axes: a full turn of 360 degrees keeps spinning instead of snapping back.
+    keepTween(
+        IsLocal
+            ? engine::tween::rotateLocal(t, FinalLocalRotation, Duration, engine::RotateMode::LocalAxisAdd)
+            : engine::tween::rotate(t, FinalLocalRotation, Duration, engine::RotateMode::LocalAxisAdd),
+        true, false);
 }
 
 } // namespace glidepath

@@ -1,34 +1,27 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/tween/Ease.h"
-#include "engine/tween/Tween.h"
+#include "world/AnimatorBase.h"
 
 namespace glidepath {
 
-// Turns its object by FinalLocalRotation (Euler angles about its own axes) over Duration seconds,
-// as one tween that other code starts and stops (propellers, spinning props).
-class Rotator : public engine::Behaviour {
+// Turns its object by FinalLocalRotation (Euler angles about its own axes) over Duration seconds:
+// pickups, radar dishes, propellers. A restart turns on from wherever the object stands; a reset
+// puts back the rotation it had when created.
+class Rotator : public AnimatorBase {
   public:
+    // Local rotation when set, else world rotation.
     bool IsLocal = true;
     engine::Vec3 FinalLocalRotation{0.0f, 0.0f, 360.0f};
-    float Duration = 1.0f;
-    engine::Ease Ease = engine::Ease::Linear;
-    // Extra passes; -1 repeats for ever.
-    int LoopCount = 0;
-    engine::LoopType LoopType = engine::LoopType::Restart;
 
-    // Kills a running tween (completing it first), then turns on from wherever the object stands.
-    void StartAnimation();
-    // Kills the tween, completing it first.
-    void StopAnimation();
+    void ResetValues() override;
+    void StartAnimation() override;
 
-    bool IsPlaying() const { return m_IsPlaying; }
+  protected:
+    void awake() override;
 
   private:
-    bool m_IsPlaying = false;
-    engine::Tween m_Tween;
+    engine::Quat m_InitialRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace glidepath

@@ -23,6 +23,15 @@ TEST(CommandLineTest, ReadsTheRunOptions) {
     EXPECT_EQ(cl.height, 1280);
 }
 
+TEST(CommandLineTest, ReadsTheAutopilotAndTheLevelLimit) {
+    CommandLine cl = parseCommandLine({"--headless", "--autopilot", "--stop-after-levels", "3", "--seconds", "600"});
+    EXPECT_TRUE(cl.autopilot);
+    EXPECT_EQ(cl.stopAfterLevels, 3);
+    CommandLine plain = parseCommandLine({"--headless", "--frames", "10"});
+    EXPECT_FALSE(plain.autopilot);
+    EXPECT_FALSE(plain.stopAfterLevels);
+}
+
 TEST(CommandLineTest, VerbsKeepTheirOwnWords) {
     CommandLine prefs = parseCommandLine({"prefs", "set", "Coin", "5", "--type", "int", "--data-dir", "/d"});
     EXPECT_EQ(prefs.verb, CommandLine::Verb::Prefs);
@@ -39,6 +48,8 @@ TEST(CommandLineTest, BadArgumentsAreUsageErrors) {
         {"--size", "big"},  {"--size", "10x10"},         {"--whatever"},
         {"--seconds", "-1"}, {"--demo", "nope"},         {"levels"},
         {"--seed", "-3"},   {"--input", "a", "--replay", "b"}, {"--services"},
+        {"--stop-after-levels"}, {"--stop-after-levels", "0"}, {"--stop-after-levels", "two"},
+        {"--autopilot", "--input", "a"}, {"--autopilot", "--replay", "b"},
     };
     for (const auto& args : cases) EXPECT_THROW(parseCommandLine(args), UsageError) << args[0];
 }

@@ -18,7 +18,7 @@ using glidepath::StorageManager;
 class RecordingTheme : public engine::Behaviour, public glidepath::ILevelTheme {
   public:
     void SwitchTheme() override { record("switch"); }
-    void ChangeThemeProps(bool i_IsSwitched) override { record(i_IsSwitched ? "props on" : "props off"); }
+    void ChangeThemeProps(int i_CurrentTheme) override { record("props " + std::to_string(i_CurrentTheme)); }
     void record(std::string what) {
         calls.push_back(std::move(what));
         times.push_back(engine::Time::timeAsDouble());
@@ -109,7 +109,7 @@ TEST_F(LevelControllerTest, AResetReshowsTheLevelAndResetsItsThemeOneStepLater) 
     EXPECT_TRUE(m_Themes[2]->calls.empty()) << "not before 0.02 s";
     scene.frame(0.01);
     ASSERT_EQ(m_Themes[2]->calls.size(), 1u);
-    EXPECT_EQ(m_Themes[2]->calls[0], "props off");
+    EXPECT_EQ(m_Themes[2]->calls[0], "props 0");
     EXPECT_NEAR(m_Themes[2]->times[0], resetAt + 0.02, 1e-9);
     for (int i = 0; i < 10; ++i)
         scene.frame(0.02);

@@ -156,16 +156,16 @@ TEST_F(GameSceneTest, F3FailsTheLevelForGoodAndKeepsIt) {
 
 TEST_F(GameSceneTest, LevelShortcutsMoveThroughTheLevelCycle) {
     std::vector<std::pair<double, std::string>> keys;
-    for (int i = 0; i < 5; ++i)
-        keys.emplace_back(4.0 + 0.5 * i, "F5");
+    for (int i = 0; i < 10; ++i)
+        keys.emplace_back(4.0 + 0.4 * i, "F5");
     nlohmann::json summary = run(600, keys);
-    EXPECT_EQ(summary["currentLevel"], 6);
-    EXPECT_EQ(summary["shownLevelIndex"], 0); // six shows the first level again
+    EXPECT_EQ(summary["currentLevel"], 11);
+    EXPECT_EQ(summary["shownLevelIndex"], 0); // with ten levels, eleven shows the first again
 
     summary = run(600, {{4.0, "F4"}, {4.5, "F4"}});
-    EXPECT_EQ(summary["currentLevel"], 4);
-    EXPECT_EQ(summary["shownLevelIndex"], 3);
-    EXPECT_EQ(summary["highScoreLevel"], 6);
+    EXPECT_EQ(summary["currentLevel"], 9);
+    EXPECT_EQ(summary["shownLevelIndex"], 8);
+    EXPECT_EQ(summary["highScoreLevel"], 11);
 }
 
 TEST_F(GameSceneTest, TheAdsManagerIsTheRegistrysAdsEntryOverTheMediationAdapter) {

@@ -1,0 +1,198 @@
+#include "scene/TerrainPrefab.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "scene/TerrainShape.h"
+#include "world/ThemeSwitcher.h"
+
+namespace glidepath {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+// Rows of cells per strip: about 400 units at the usual cell size.
+constexpr int k_StripRows = 16;
+// Bands by height above the valley floor, as shares of the hill height.
+constexpr float k_FloorBand = 0.1f;
+constexpr float k_PeakBand = 0.72f;
+// Floor triangles steeper than this (normal's y below it) count as hill side.
+constexpr float k_FloorSlope = 0.93f;
+constexpr float k_WaterThickness = 2.0f;
+
+enum Band { Floor, Hills, Peaks, BandCount };
+constexpr std::array<const char*, BandCount> k_BandNames{"Floor", "Hills", "Peaks"};
+
+Vec4 bandColour(const ThemeFile& i_Theme, int i_Band) {
+    switch (i_Band) {
+    case Floor:
+        return i_Theme.ground;
+    case Hills:
+        return i_Theme.hills;
+    default:
+        return i_Theme.peaks;
+    }
+}
+
+// A gentle per-triangle shade, so that flat-shaded faces of one band do not merge into one.
+float shade(int i_Column, int i_Row, int i_Triangle) {
+    unsigned h = static_cast<unsigned>(i_Column) * 73856093u ^ static_cast<unsigned>(i_Row) * 19349663u ^
+                 static_cast<unsigned>(i_Triangle) * 83492791u;
+    h ^= h >> 13;
+    return 0.9f + 0.1f * static_cast<float>(h % 1000u) / 999.0f;
+}
+
+void addThemeSwitcher(engine::GameObject& i_Object,
+                      std::vector<std::shared_ptr<engine::Material>> i_Materials) {
+    ThemeSwitcher& switcher = i_Object.addComponent<ThemeSwitcher>();
+    switcher.m_ThemeMat = std::move(i_Materials);
+    switcher.SetRefs();
+}
+
+struct Grid {
+    int columns = 0;
+    int rows = 0;
+    Vec2 origin{0.0f};
+    float cell = 0.0f;
+    std::vector<float> heights;
+
+    Vec3 point(int i_Column, int i_Row) const {
+        return {origin.x + i_Column * cell, heights[static_cast<std::size_t>(i_Row) * columns + i_Column],
+                origin.y + i_Row * cell};
+    }
+};
+
+Grid sample(const TerrainShape& i_Shape) {
+    Grid grid;
+    grid.cell = i_Shape.file().cellSize;
+    Vec2 extent = i_Shape.max() - i_Shape.min();
+    grid.columns = std::max(2, static_cast<int>(std::ceil(extent.x / grid.cell)) + 1);
+    grid.rows = std::max(2, static_cast<int>(std::ceil(extent.y / grid.cell)) + 1);
+    grid.origin = i_Shape.min();
+    grid.heights.resize(static_cast<std::size_t>(grid.columns) * grid.rows);
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c)
+            grid.heights[static_cast<std::size_t>(r) * grid.columns + c] =
+                i_Shape.height(grid.origin.x + c * grid.cell, grid.origin.y + r * grid.cell);
+    return grid;
+}
+
+int bandOf(const TerrainShape& i_Shape, float i_Height, const Vec3& i_Normal) {
+    const TerrainFile& file = i_Shape.file();
+    float above = i_Height - file.floorHeight;
+    float hill = std::max(file.hillHeight, 1.0f);
+    if (file.hillHeight > 30.0f && above > hill * k_PeakBand + file.hillOffset) return Peaks;
+    if (above < std::max(4.0f, hill * k_FloorBand) && i_Normal.y > k_FloorSlope) return Floor;
+    return Hills;
+}
+
+// One strip of rows [i_Row0, i_Row1), its triangles sorted into the bands.
+void buildStrip(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const TerrainShape& i_Shape,
+                const Grid& i_Grid, int i_Row0, int i_Row1,
+                const std::array<std::vector<std::shared_ptr<engine::Material>>, BandCount>& i_Materials) {
+    std::array<std::shared_ptr<engine::Mesh>, BandCount> meshes;
+    for (auto& mesh : meshes)
+        mesh = std::make_shared<engine::Mesh>();
+    const int cell[2][3][2] = {{{0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 1}, {1, 0}}};
+    for (int r = i_Row0; r < i_Row1; ++r)
+        for (int c = 0; c + 1 < i_Grid.columns; ++c)
+            for (int t = 0; t < 2; ++t) {
+                Vec3 p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = i_Grid.point(c + cell[t][k][0], r + cell[t][k][1]);
+                Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+                if (n.y < 0.0f) n = -n;
+                engine::Mesh& mesh = *meshes[bandOf(i_Shape, (p[0].y + p[1].y + p[2].y) / 3.0f, n)];
+                float s = shade(c, r, t);
+                for (const Vec3& corner : p) {
+                    mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
+                    mesh.positions.push_back(corner);
+                    mesh.normals.push_back(n);
+                    mesh.uvs.emplace_back(0.0f);
+                    mesh.colours.emplace_back(s, s, s, 1.0f);
+                }
+            }
+    for (int band = 0; band < BandCount; ++band) {
+        if (meshes[band]->indices.empty()) continue;
+        meshes[band]->markChanged();
+        engine::GameObject& object = i_Scene.createObject(
+            std::string(k_BandNames[band]) + " " + std::to_string(i_Row0 / k_StripRows), &i_Terrain);
+        object.addComponent<engine::MeshRenderer>(meshes[band], i_Materials[band].front());
+        addThemeSwitcher(object, i_Materials[band]);
+    }
+}
+
+void buildWater(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const TerrainShape& i_Shape,
+                float i_Level, const std::vector<ThemeFile>& i_Themes) {
+    Vec2 size = i_Shape.max() - i_Shape.min();
+    Vec2 centre = (i_Shape.max() + i_Shape.min()) * 0.5f;
+    engine::GameObject& water = i_Scene.createObject("Water", &i_Terrain);
+    water.transform().setLocalPosition({centre.x, i_Level, centre.y});
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    for (const ThemeFile& theme : i_Themes) {
+        auto material = engine::Material::create(theme.water);
+        material->name = "Water " + theme.name;
+        materials.push_back(material);
+    }
+    water.addComponent<engine::MeshRenderer>(engine::Mesh::plane(size.x, size.y, 1, 1), materials.front());
+    addThemeSwitcher(water, std::move(materials));
+    // The sea is as hard as the ground: a plane that touches it crashes.
+    water.addComponent<engine::BoxCollider>(Vec3(size.x, k_WaterThickness, size.y),
+                                            Vec3(0.0f, -k_WaterThickness * 0.5f, 0.0f));
+}
+
+} // namespace
+
+ThemeFile defaultTheme() {
+    ThemeFile theme;
+    theme.name = "Day";
+    theme.sky = {0.55f, 0.76f, 0.95f, 1.0f};
+    theme.fog = {0.74f, 0.85f, 0.95f, 1.0f};
+    theme.ground = {0.42f, 0.66f, 0.3f, 1.0f};
+    theme.hills = {0.52f, 0.5f, 0.36f, 1.0f};
+    theme.peaks = {0.93f, 0.94f, 0.96f, 1.0f};
+    theme.water = {0.24f, 0.45f, 0.7f, 1.0f};
+    theme.foliage = {0.25f, 0.5f, 0.22f, 1.0f};
+    return theme;
+}
+
+engine::GameObject& buildTerrain(engine::Scene& i_Scene, engine::GameObject& i_Parent,
+                                 const TerrainShape& i_Shape, const std::vector<ThemeFile>& i_Themes) {
+    std::vector<ThemeFile> themes = i_Themes.empty() ? std::vector<ThemeFile>{defaultTheme()} : i_Themes;
+    engine::GameObject& terrain = i_Scene.createObject("Terrain", &i_Parent);
+    Grid grid = sample(i_Shape);
+
+    // One material per band and theme, shared by every strip of the band.
+    std::array<std::vector<std::shared_ptr<engine::Material>>, BandCount> materials;
+    for (int band = 0; band < BandCount; ++band)
+        for (const ThemeFile& theme : themes) {
+            auto material = engine::Material::create(bandColour(theme, band));
+            material->name = std::string(k_BandNames[band]) + " " + theme.name;
+            materials[band].push_back(material);
+        }
+    for (int row = 0; row + 1 < grid.rows; row += k_StripRows)
+        buildStrip(i_Scene, terrain, i_Shape, grid, row, std::min(row + k_StripRows, grid.rows - 1),
+                   materials);
+
+    engine::GameObject& ground = i_Scene.createObject("Ground", &terrain);
+    ground.transform().setLocalPosition({grid.origin.x, 0.0f, grid.origin.y});
+    ground.addComponent<engine::TerrainCollider>(
+        grid.columns, grid.rows, grid.heights,
+        Vec2((grid.columns - 1) * grid.cell, (grid.rows - 1) * grid.cell));
+
+    if (i_Shape.file().waterLevel) buildWater(i_Scene, terrain, i_Shape, *i_Shape.file().waterLevel, themes);
+    return terrain;
+}
+
+} // namespace glidepath

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Level.h"
+#include "core/LevelController.h"
+#include "core/LevelLimit.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "scene/GameScene.h"
+#include "scene/LevelFiles.h"
+#include "scene/TerrainShape.h"
+#include "world/BigPlane.h"
+#include "world/CheckPoint.h"
+#include "world/Finish.h"
+#include "world/Meteor.h"
+#include "world/PickupSphere.h"
+#include "world/RadarTower.h"
+#include "world/RockFall.h"
+#include "world/Rocket.h"
+#include "world/StartPlatform.h"
+#include "world/Theme.h"
+#include "world/ThemeCollector.h"
+#include "world/ThemeProp.h"
+#include "world/Wind.h"
+#include "world/Windmill.h"
+#include "world/Zone.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec3;
+using engine::Vec4;
+
+// A level that holds one of everything a level file can hold.
+constexpr const char* k_Everything = R"({
+  "name": "Everything", "maxFuel": 90,
+  "startRunway": {"length": 220, "width": 16},
+  "finishRunway": {"position": [0, 0, 1400], "length": 320, "width": 26},
+  "tankers": [{"position": [0, 30, 260]}],
+  "terrain": {"cellSize": 20, "hillHeight": 80, "hillOffset": -10, "corridorWidth": 70, "margin": 100,
+              "seed": 5, "waterLevel": -1},
+  "themes": [{"name": "Day", "sky": "#80c0f0", "fog": "#c0e0f0", "ground": "#60a040", "water": "#2060a0"},
+             {"name": "Dusk", "sky": "#f08050", "fog": "#f0a070", "ground": "#806040", "water": "#403060"}],
+  "scenery": [{"kind": "tree", "count": 40, "seed": 2, "min": [-200, -50], "max": [200, 1500]},
+              {"kind": "lighthouse", "position": [90, 0, 600], "theme": 1}],
+  "limits": {"min": [-250, -20, -100], "max": [250, 220, 1700]},
+  "flightPath": [[0, 20, 160], [0, 30, 500], [20, 32, 800], [0, 14, 1150]],
+  "meteors": [{"position": [100, 90, 700], "rotation": [30, -90, 0], "speed": 1, "maxDistance": 200}],
+  "bigPlanes": [{"position": [60, 70, 1000], "rotation": [0, 180, 0], "speed": 0.8}],
+  "rockets": [{"position": [50, 5, 900], "rotation": [-20, -70, 0], "speed": 1.5, "maxFireDistance": 90}],
+  "rockFalls": [{"position": [-80, 0, 600], "detectDistance": 200}],
+  "radarTowers": [{"position": [70, 0, 400]}],
+  "windmills": [{"position": [-30, 0, 1000], "power": 400}],
+  "windStreak": {"rate": 30},
+  "pickups": [{"position": [0, 30, 500], "count": 3}],
+  "checkpoints": [{"position": [0, 30, 650]}],
+  "boostZones": [{"position": [0, 30, 900]}],
+  "portals": [{"position": [0, 30, 1100]}]
+})";
+
+class LevelWorldTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_Dir = fs::path(GLIDEPATH_TEST_BINARY_DIR) / "level_world_test" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+        std::ofstream(m_Dir / "01_everything.json") << k_Everything;
+        engine::Time::reset();
+        engine::TweenManager::reset();
+        engine::PlayerPrefs::openInMemory();
+        fs::path levels = m_Dir;
+        engine::SceneManager::registerScene(
+            "Game", [levels](engine::Scene& s) { glidepath::buildGameScene(s, levels); });
+        m_Scene = &engine::SceneManager::loadScene("Game");
+        m_Scene->frame(0.02);
+        m_Scene->frame(0.02);
+        m_Level = glidepath::LevelController::Instance().CurrentLevel();
+        ASSERT_NE(m_Level, nullptr);
+        m_File = glidepath::loadLevelFile(m_Dir / "01_everything.json");
+    }
+    void TearDown() override {
+        engine::SceneManager::shutdown();
+        engine::Log::setEnabled(true);
+    }
+    template <class T> std::size_t count() const {
+        return m_Level->gameObject().getComponentsInChildren<T>(true).size();
+    }
+    glidepath::Theme& theme() const { return *dynamic_cast<glidepath::Theme*>(m_Level->m_Theme.get()); }
+
+    fs::path m_Dir;
+    engine::Scene* m_Scene = nullptr;
+    glidepath::Level* m_Level = nullptr;
+    glidepath::LevelFile m_File;
+};
+
+TEST_F(LevelWorldTest, EverySectionOfTheFileBuildsItsObjectsUnderTheLevel) {
+    EXPECT_FLOAT_EQ(m_Level->MaxFuel(), 90.0f);
+    EXPECT_EQ(count<glidepath::Meteor>(), 1u);
+    EXPECT_EQ(count<glidepath::BigPlane>(), 1u);
+    EXPECT_EQ(count<glidepath::Rocket>(), 1u);
+    EXPECT_EQ(count<glidepath::RockFall>(), 1u);
+    EXPECT_EQ(count<glidepath::RadarTower>(), 1u);
+    EXPECT_EQ(count<glidepath::Windmill>(), 1u);
+    EXPECT_EQ(count<glidepath::Wind>(), 1u);
+    EXPECT_EQ(count<glidepath::PickupSphere>(), 3u);
+    EXPECT_EQ(count<glidepath::CheckPoint>(), 1u);
+    EXPECT_EQ(count<glidepath::Zone>(), 1u);
+    EXPECT_EQ(count<glidepath::ThemeCollector>(), 1u);
+    EXPECT_EQ(count<glidepath::Finish>(), 1u);
+    EXPECT_EQ(count<glidepath::StartPlatform>(), 1u);
+
+    // The flyable box is the file's, on the layer the height ray looks past.
+    engine::GameObject* limit = m_Level->gameObject().findChild("Level Limit");
+    ASSERT_NE(limit, nullptr);
+    ASSERT_NE(limit->getComponent<glidepath::LevelLimit>(), nullptr);
+    auto* box = limit->getComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(box->size(), Vec3(500.0f, 240.0f, 1800.0f));
+    EXPECT_EQ(limit->transform().position(), Vec3(0.0f, 100.0f, 800.0f));
+    EXPECT_EQ(limit->layer(), engine::Physics::kIgnoreRaycastLayer);
+}
+
+TEST_F(LevelWorldTest, TheGroundColliderLiesWhereTheTerrainShapeSaysAndTheRunwaysOnFlatPads) {
+    glidepath::TerrainShape shape(m_File);
+    float cell = m_File.terrain->cellSize;
+    int checked = 0;
+    int columns = static_cast<int>((shape.max().x - shape.min().x) / cell);
+    int rows = static_cast<int>((shape.max().y - shape.min().y) / cell);
+    for (int i = 3; i < columns; i += 4)
+        for (int j = 5; j < rows; j += 7) {
+            float x = shape.min().x + cell * i, z = shape.min().y + cell * j;
+            float h = shape.height(x, z);
+            if (m_File.terrain->waterLevel && h < *m_File.terrain->waterLevel) continue;
+            std::optional<engine::RaycastHit> hit = engine::Physics::raycast(
+                *m_Scene, Vec3(x, 400.0f, z), Vec3(0.0f, -1.0f, 0.0f), 1000.0f,
+                engine::Physics::kDefaultRaycastLayers, engine::TriggerInteraction::Ignore);
+            ASSERT_TRUE(hit) << x << ", " << z;
+            // Scenery may stand on the ground; the ground itself is never above the shape.
+            EXPECT_GE(hit->point.y, h - 0.05f) << x << ", " << z;
+            if (hit->collider->gameObject().name() == "Ground") {
+                EXPECT_NEAR(hit->point.y, h, 0.05f) << x << ", " << z;
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 20);
+    // Under the runways the ground is flat, just below their surfaces.
+    for (Vec3 p : {Vec3(0.0f, 0.0f, 0.0f), Vec3(7.0f, 0.0f, 190.0f), Vec3(-12.0f, 0.0f, 1250.0f),
+                   Vec3(12.0f, 0.0f, 1550.0f)})
+        EXPECT_NEAR(shape.height(p.x, p.z), -glidepath::TerrainShape::k_PadDepth, 1e-4f) << p.z;
+    // Along the flight path the valley floor stays low.
+    for (const Vec3& p : m_File.flightPath)
+        EXPECT_LT(shape.height(p.x, p.z), 3.0f) << p.z;
+}
+
+TEST_F(LevelWorldTest, ScatteredSceneryKeepsOffTheRunwaysTheValleyAndTheSea) {
+    glidepath::TerrainShape shape(m_File);
+    engine::GameObject* scenery = theme().gameObject().findChild("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    int trees = 0;
+    for (engine::Transform* child : scenery->transform().children()) {
+        engine::GameObject& prop = child->gameObject();
+        if (prop.name() != "tree") continue;
+        ++trees;
+        Vec3 p = prop.transform().position();
+        EXPECT_GE(shape.runwayDistance(p.x, p.z), 45.0f);
+        EXPECT_GE(shape.valleyDistance(p.x, p.z), m_File.terrain->corridorWidth * 0.55f);
+        EXPECT_GT(p.y, *m_File.terrain->waterLevel);
+        EXPECT_NEAR(p.y, shape.height(p.x, p.z), 0.01f);
+        EXPECT_NE(prop.getComponentInChildren<engine::BoxCollider>(), nullptr) << "props are solid";
+    }
+    EXPECT_GT(trees, 10);
+}
+
+TEST_F(LevelWorldTest, ThemesSwapTheSurfacesSkyFogAndProps) {
+    glidepath::Theme& look = theme();
+    EXPECT_EQ(look.MaxThemeNo, 2);
+    ASSERT_EQ(look.m_CustomThemes.size(), 2u);
+    EXPECT_EQ(look.m_CustomThemes[1].CameraColor, m_File.themes[1].sky);
+    EXPECT_EQ(look.m_CustomThemes[1].FogColor, m_File.themes[1].fog);
+
+    engine::GameObject* terrain = look.gameObject().findChild("Terrain");
+    ASSERT_NE(terrain, nullptr);
+    engine::GameObject* floor = terrain->findChild("Floor 0");
+    engine::GameObject* water = terrain->findChild("Water");
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(water, nullptr);
+    glidepath::ThemeProp* lighthouse = look.gameObject().getComponentInChildren<glidepath::ThemeProp>(true);
+    ASSERT_NE(lighthouse, nullptr);
+
+    look.ChangeThemeProps(0);
+    EXPECT_EQ(floor->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, m_File.themes[0].ground);
+    EXPECT_EQ(water->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, m_File.themes[0].water);
+    EXPECT_FALSE(lighthouse->m_Prop->activeSelf());
+
+    look.ChangeThemeProps(1);
+    EXPECT_EQ(floor->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, m_File.themes[1].ground);
+    EXPECT_EQ(water->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, m_File.themes[1].water);
+    EXPECT_TRUE(lighthouse->m_Prop->activeSelf());
+    EXPECT_EQ(engine::Camera::main(*m_Scene)->backgroundColour, m_File.themes[1].sky);
+    EXPECT_EQ(engine::RenderSettings::of(*m_Scene).fogColour, m_File.themes[1].fog);
+    EXPECT_TRUE(engine::RenderSettings::of(*m_Scene).fog);
+}
+
+TEST(TerrainShapeTest, RaisedRunwaysSitOnTheirOwnPadAndSunkenHillsMakeASea) {
+    glidepath::LevelFile level;
+    level.startRunway = glidepath::StartRunwayFile{200.0f, 16.0f};
+    level.finishRunway = glidepath::FinishRunwayFile{Vec3(0.0f, 12.0f, 1000.0f), 300.0f, 24.0f};
+    level.flightPath = {Vec3(0.0f, 20.0f, 150.0f), Vec3(0.0f, 30.0f, 700.0f)};
+    level.terrain = glidepath::TerrainFile{};
+    level.terrain->hillHeight = 40.0f;
+    level.terrain->hillOffset = -30.0f;
+    level.terrain->floorHeight = -5.0f;
+    level.terrain->bumpHeight = 0.0f;
+    glidepath::TerrainShape shape(level);
+    EXPECT_NEAR(shape.height(5.0f, 1000.0f), 12.0f - glidepath::TerrainShape::k_PadDepth, 1e-4f);
+    EXPECT_NEAR(shape.height(0.0f, 100.0f), -glidepath::TerrainShape::k_PadDepth, 1e-4f);
+    // Half way, far from any runway, the valley floor lies at its height.
+    EXPECT_NEAR(shape.height(0.0f, 500.0f), -5.0f, 1e-4f);
+    // Beyond the valley the sunken hills dip below the floor: a sea between islands.
+    float lowest = 0.0f;
+    for (float x = 200.0f; x < 500.0f; x += 10.0f)
+        lowest = std::min(lowest, shape.height(x, 500.0f));
+    EXPECT_LT(lowest, -7.0f);
+    // It covers the path and the runways with the margin all round.
+    EXPECT_LE(shape.min().x, -level.terrain->margin);
+    EXPECT_GE(shape.max().y, 1150.0f + level.terrain->margin);
+}
+
+} // namespace
