@@ -122,8 +122,6 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     engine::Vec3 GetHandleCenterPosition() const;
     void ShowRefuelingTutorial();
     void FuelTutorialComplete();
-    // A collected pickup's coins. Until coins fly to their counter they are credited at once.
-    void BillCollected(int i_Amount);
 
     void SetLevelTextVisibility(bool i_Visible);
     void UpdateCurrentLevelText();
