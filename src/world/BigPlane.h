@@ -1,14 +1,13 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "world/HeadingFlyer.h"
 
 namespace glidepath {
 
 // Another plane crossing the level: it flies along its own heading while the player's plane is
 // within m_MaxDistance and the level is being played, by a fixed distance per physics step. A game
 // reset puts it back where it was created.
-class BigPlane : public engine::Behaviour {
+class BigPlane : public HeadingFlyer {
   public:
     // Units per physics step.
     float m_PlaneSpeed = 0.0f;
@@ -16,16 +15,8 @@ class BigPlane : public engine::Behaviour {
     float m_MaxDistance = 100.0f;
 
   protected:
-    void awake() override;
-    void onEnable() override;
-    void onDisable() override;
-    void fixedUpdate() override;
-
-  private:
-    void OnGameReset();
-
-    engine::Vec3 m_StartPosition{0.0f};
-    engine::Quat m_StartLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float speedPerStep() const override { return m_PlaneSpeed; }
+    float range() const override { return m_MaxDistance; }
 };
 
 } // namespace glidepath

@@ -11,32 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.h"
+
 namespace {
-
-// Runs the real binary; stderr is dropped, stdout is captured.
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult run(const std::string& args) {
-    std::string command = std::string(GLIDEPATH_BINARY) + " " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        r.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-nlohmann::json summaryOf(const RunResult& r) {
-    auto end = r.out.find_last_not_of('\n');
-    auto start = r.out.rfind('\n', end);
-    return nlohmann::json::parse(r.out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
-}
 
 // A key pressed at each of the given times.
 std::string keyScript(const std::string& i_Key, const std::vector<double>& i_Times) {

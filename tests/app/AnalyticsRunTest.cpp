@@ -16,34 +16,9 @@
 
 #include "../engine/net/TestHttpServer.h"
 
+#include "GameRun.h"
+
 namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the real binary with the given environment prefix; stdout is captured, stderr too when
-// asked (otherwise dropped).
-RunResult run(const std::string& i_Args, const std::string& i_Environment = "", bool i_WithStderr = false) {
-    std::string command = i_Environment + " " + std::string(GLIDEPATH_BINARY) + " " + i_Args +
-                          (i_WithStderr ? " 2>&1" : " 2>/dev/null");
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        r.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-nlohmann::json summaryOf(const RunResult& r) {
-    auto end = r.out.find_last_not_of('\n');
-    auto start = r.out.rfind('\n', end);
-    return nlohmann::json::parse(r.out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
-}
 
 struct Key {
     double t;

@@ -14,34 +14,11 @@
 #include "TestHttpServer.h"
 #include "TestTlsServer.h"
 
+#include "GameRun.h"
+
 namespace {
 
 using Reply = TestHttpServer::Reply;
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the real binary; stderr is dropped, stdout is captured.
-RunResult run(const std::string& i_Args) {
-    std::string command = std::string(GLIDEPATH_BINARY) + " " + i_Args + " 2>/dev/null";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        r.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-nlohmann::json summaryOf(const RunResult& i_Run) {
-    auto end = i_Run.out.find_last_not_of('\n');
-    auto start = i_Run.out.rfind('\n', end);
-    return nlohmann::json::parse(i_Run.out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
-}
 
 // Headless runs of the whole game that check the cross-promotion window and its clip through
 // the run summary and the clip stored in the data folder.

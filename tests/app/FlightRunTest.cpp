@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.h"
+
 namespace {
 
 // Window points of the 540x960 game: the welcome screen's tap to start, and the throttle
@@ -18,20 +20,10 @@ constexpr int kGripX = 441;
 constexpr int kGripBottomY = 818;
 constexpr int kGripTopY = 610;
 
-// Runs the real binary headless; stderr is dropped, the summary (the last stdout line) parsed.
+// Runs the real binary headless: the summary, or null when the run failed.
 nlohmann::json runGame(const std::string& i_Args) {
-    std::string command = std::string(GLIDEPATH_BINARY) + " --headless " + i_Args + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return nullptr;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
-    auto end = out.find_last_not_of('\n');
-    auto start = out.rfind('\n', end);
-    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
+    RunResult r = run("--headless " + i_Args);
+    return r.status == 0 ? summaryOf(r) : nlohmann::json();
 }
 
 std::string event(double i_T, const char* i_Type, int i_X, int i_Y) {

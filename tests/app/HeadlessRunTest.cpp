@@ -8,31 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.h"
+
 namespace {
-
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the real binary; stderr is dropped, stdout is captured.
-Result run(const std::string& args) {
-    std::string command = std::string(GLIDEPATH_BINARY) + " " + args + " 2>/dev/null";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-nlohmann::json lastLine(const std::string& out) {
-    auto end = out.find_last_not_of('\n');
-    auto start = out.rfind('\n', end);
-    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
-}
 
 class HeadlessRunTest : public ::testing::Test {
 protected:
@@ -49,18 +27,18 @@ protected:
 };
 
 TEST_F(HeadlessRunTest, PrintsTheSummaryAsTheLastLine) {
-    Result r = run("--headless --frames 30 " + dataDir());
+    RunResult r = run("--headless --frames 30 " + dataDir());
     ASSERT_EQ(r.status, 0) << r.out;
-    nlohmann::json summary = lastLine(r.out);
+    nlohmann::json summary = summaryOf(r.out);
     EXPECT_EQ(summary["frames"], 30);
     EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 0.5);
 }
 
 TEST_F(HeadlessRunTest, ScriptWithoutLimitEndsAfterItsLastEvent) {
     std::ofstream(dir / "F.json") << R"({"events": [{"t": 2.0, "type": "key", "key": "F1"}]})";
-    Result r = run("--headless --input " + (dir / "F.json").string() + " " + dataDir());
+    RunResult r = run("--headless --input " + (dir / "F.json").string() + " " + dataDir());
     ASSERT_EQ(r.status, 0);
-    EXPECT_DOUBLE_EQ(lastLine(r.out)["seconds"].get<double>(), 3.0);
+    EXPECT_DOUBLE_EQ(summaryOf(r.out)["seconds"].get<double>(), 3.0);
 }
 
 TEST_F(HeadlessRunTest, BadArgumentsAndBadScriptsExitTwo) {
@@ -74,7 +52,7 @@ TEST_F(HeadlessRunTest, BadArgumentsAndBadScriptsExitTwo) {
 TEST_F(HeadlessRunTest, PrefsVerbEditsTheStoreOfTheDataDirectory) {
     EXPECT_EQ(run("prefs set Coin 12 --type int " + dataDir()).status, 0);
     EXPECT_EQ(run("prefs set Name Ada " + dataDir()).status, 0);
-    Result list = run("prefs list " + dataDir());
+    RunResult list = run("prefs list " + dataDir());
     EXPECT_EQ(list.out, "Coin\tint\t12\nName\tstring\tAda\n");
     EXPECT_EQ(run("prefs get Coin " + dataDir()).out, "12\n");
     EXPECT_EQ(run("prefs get Nothing " + dataDir()).status, 1);
@@ -89,9 +67,9 @@ TEST_F(HeadlessRunTest, DebugShortcutsDriveTheLevelLoopAndPersist) {
     // The game scene is up a little over 2 s into the run, after the loading scene.
     std::ofstream(dir / "F.json") << R"({"events": [{"t": 3, "type": "key", "key": "F1"},
                                                     {"t": 6, "type": "key", "key": "F1"}]})";
-    Result r = run("--headless --development --input " + (dir / "F.json").string() + " " + dataDir());
+    RunResult r = run("--headless --development --input " + (dir / "F.json").string() + " " + dataDir());
     ASSERT_EQ(r.status, 0);
-    nlohmann::json summary = lastLine(r.out);
+    nlohmann::json summary = summaryOf(r.out);
     EXPECT_EQ(summary["currentLevel"], 3);
     EXPECT_EQ(summary["highScoreLevel"], 3);
     EXPECT_EQ(summary["gameState"], "Finished");
@@ -126,9 +104,9 @@ std::string tap(double t, const char* at) {
 
 TEST_F(HeadlessRunTest, MenusStartTheLevelAndKeepTheirSettings) {
     std::ofstream(dir / "start.json") << "{\"events\": [" << tap(3, kTapToStart) << "]}";
-    Result started = run("--headless --input " + (dir / "start.json").string() + " " + dataDir());
+    RunResult started = run("--headless --input " + (dir / "start.json").string() + " " + dataDir());
     ASSERT_EQ(started.status, 0);
-    EXPECT_EQ(lastLine(started.out)["gameState"], "Playing");
+    EXPECT_EQ(summaryOf(started.out)["gameState"], "Playing");
 
     std::ofstream(dir / "mute.json") << "{\"events\": [" << tap(3, kSettingsGear) << ", " << tap(4.5, kSfxSwitch)
                                      << "]}";
@@ -158,7 +136,7 @@ TEST_F(HeadlessRunTest, AReplayEndsWithTheRecordedRunsSummary) {
                                      << tap(4.5, kSfxSwitch)
                                      << R"(, {"t": 5.5, "type": "key", "key": "F1"}]})";
     std::string recording = (dir / "recording.json").string();
-    Result recorded =
+    RunResult recorded =
         run("--headless --development --seed 9 --frames 420 --input " + (dir / "play.json").string() +
             " --record " + recording + " --data-dir " + (dir / "first").string());
     ASSERT_EQ(recorded.status, 0);
@@ -166,11 +144,11 @@ TEST_F(HeadlessRunTest, AReplayEndsWithTheRecordedRunsSummary) {
     EXPECT_EQ(file["seed"], 9);
     EXPECT_EQ(file["frameLengths"].size(), 420u);
 
-    Result replayed =
+    RunResult replayed =
         run("--headless --development --replay " + recording + " --data-dir " + (dir / "second").string());
     ASSERT_EQ(replayed.status, 0);
-    EXPECT_EQ(lastLine(replayed.out), lastLine(recorded.out));
-    EXPECT_EQ(lastLine(replayed.out)["currentLevel"], 2) << "the level the recorded run reached";
+    EXPECT_EQ(summaryOf(replayed.out), summaryOf(recorded.out));
+    EXPECT_EQ(summaryOf(replayed.out)["currentLevel"], 2) << "the level the recorded run reached";
 }
 
 } // namespace

@@ -9,37 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the real binary; with i_KeepErrors stderr is captured with stdout, else dropped.
-Result run(const std::string& i_Args, bool i_KeepErrors = false) {
-    std::string command =
-        std::string(GLIDEPATH_BINARY) + " " + i_Args + (i_KeepErrors ? " 2>&1" : " 2>/dev/null");
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        r.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-nlohmann::json summaryOf(const std::string& i_Out) {
-    auto end = i_Out.find_last_not_of('\n');
-    if (end == std::string::npos) return nullptr;
-    auto start = i_Out.rfind('\n', end);
-    return nlohmann::json::parse(i_Out.substr(start == std::string::npos ? 0 : start + 1, end + 1), nullptr,
-                                 false);
-}
 
 class LevelsRunTest : public ::testing::Test {
   protected:
@@ -57,7 +31,7 @@ class LevelsRunTest : public ::testing::Test {
         std::ofstream(m_Dir / "levels" / i_Name) << i_Text;
     }
     std::string stored(const std::string& i_Key) {
-        Result r = run("prefs get " + i_Key + " " + data());
+        RunResult r = run("prefs get " + i_Key + " " + data());
         return r.status == 0 ? r.out.substr(0, r.out.find('\n')) : "";
     }
 
@@ -65,7 +39,7 @@ class LevelsRunTest : public ::testing::Test {
 };
 
 TEST_F(LevelsRunTest, TheAutopilotFliesTheFirstLevelToTheEndAndTheRunStopsThere) {
-    Result r = run("--headless --autopilot --stop-after-levels 1 --seconds 300 --seed 3 " + data());
+    RunResult r = run("--headless --autopilot --stop-after-levels 1 --seconds 300 --seed 3 " + data());
     ASSERT_EQ(r.status, 0);
     nlohmann::json summary = summaryOf(r.out);
     ASSERT_TRUE(summary.is_object());
@@ -89,7 +63,7 @@ TEST_F(LevelsRunTest, TheAutopilotDocksUnderTheTankerWhenTheTankWouldNotLast) {
       "tankers": [{"position": [0, 28, 250]}],
       "limits": {"min": [-300, -30, -120], "max": [300, 260, 1700]},
       "flightPath": [[0, 18, 160], [0, 26, 420], [0, 30, 800], [0, 16, 1080], [0, 12, 1130]]})");
-    Result r = run("--headless --autopilot --stop-after-levels 1 --seconds 300 --levels " +
+    RunResult r = run("--headless --autopilot --stop-after-levels 1 --seconds 300 --levels " +
                    (m_Dir / "levels").string() + " " + data());
     ASSERT_EQ(r.status, 0);
     nlohmann::json summary = summaryOf(r.out);
@@ -100,7 +74,7 @@ TEST_F(LevelsRunTest, TheAutopilotDocksUnderTheTankerWhenTheTankWouldNotLast) {
 
 TEST_F(LevelsRunTest, ALevelFailedForGoodCountsAndEndsTheRun) {
     std::ofstream(m_Dir / "keys.json") << R"({"events": [{"t": 4.0, "type": "key", "key": "F3"}]})";
-    Result r = run("--headless --development --stop-after-levels 1 --seconds 60 --input " +
+    RunResult r = run("--headless --development --stop-after-levels 1 --seconds 60 --input " +
                    (m_Dir / "keys.json").string() + " " + data());
     ASSERT_EQ(r.status, 0);
     nlohmann::json summary = summaryOf(r.out);
@@ -113,7 +87,7 @@ TEST_F(LevelsRunTest, ALevelFailedForGoodCountsAndEndsTheRun) {
 }
 
 TEST_F(LevelsRunTest, LevelsCheckPassesTheShippedLevelsAndNamesTheFileAndFieldOfABadOne) {
-    Result shipped = run("levels check", true);
+    RunResult shipped = run("levels check", "", true);
     EXPECT_EQ(shipped.status, 0) << shipped.out;
     EXPECT_NE(shipped.out.find("10 levels, all valid"), std::string::npos) << shipped.out;
 
@@ -135,7 +109,7 @@ TEST_F(LevelsRunTest, LevelsCheckPassesTheShippedLevelsAndNamesTheFileAndFieldOf
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeLevel("03_bad.json", c.text);
-        Result r = run("levels check " + (m_Dir / "levels").string(), true);
+        RunResult r = run("levels check " + (m_Dir / "levels").string(), "", true);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.out.find("03_bad.json"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.path), std::string::npos) << r.out;

@@ -1,4 +1,4 @@
-#include "world/Meteor.h"
+#include "world/HeadingFlyer.h"
 
 #include <glm/geometric.hpp>
 
@@ -8,33 +8,33 @@
 
 namespace glidepath {
 
-void Meteor::awake() {
+void HeadingFlyer::awake() {
     m_StartPosition = transform().position();
     m_StartLocalRotation = transform().localRotation();
 }
 
-void Meteor::onEnable() {
-    QuarrixSDKSlim::GameManagerBase::OnGameReset.subscribe(this, &Meteor::OnGameReset);
+void HeadingFlyer::onEnable() {
+    QuarrixSDKSlim::GameManagerBase::OnGameReset.subscribe(this, &HeadingFlyer::OnGameReset);
     OnGameReset();
 }
 
-void Meteor::onDisable() {
-    QuarrixSDKSlim::GameManagerBase::OnGameReset.unsubscribe(this, &Meteor::OnGameReset);
+void HeadingFlyer::onDisable() {
+    QuarrixSDKSlim::GameManagerBase::OnGameReset.unsubscribe(this, &HeadingFlyer::OnGameReset);
 }
 
-void Meteor::OnGameReset() {
+void HeadingFlyer::OnGameReset() {
     transform().setLocalRotation(m_StartLocalRotation);
     transform().setPosition(m_StartPosition);
 }
 
-void Meteor::fixedUpdate() {
+void HeadingFlyer::fixedUpdate() {
     if (GameManager::IsInstanceNull() ||
         GameManager::Instance().GameState != QuarrixSDKSlim::eGameState::Playing)
         return;
     if (PlaneMovement::IsInstanceNull()) return;
     const engine::Vec3 plane = PlaneMovement::Instance().transform().position();
-    if (glm::distance(transform().position(), plane) >= m_MaxDistance) return;
-    transform().translate(transform().forward() * m_Speed, engine::Space::World);
+    if (glm::distance(transform().position(), plane) >= range()) return;
+    transform().translate(transform().forward() * speedPerStep(), engine::Space::World);
 }
 
 } // namespace glidepath
