@@ -344,13 +344,26 @@ Autopilot::Plan Autopilot::planFinal(PlaneMovement& i_Plane, const Route& i_Rout
     return p;
 }
 
+const std::vector<engine::Ref<FuelPlaneMovement>>& Autopilot::levelTankers() const {
+    engine::GameObject* level =
+        LevelController::IsInstanceNull() || !LevelController::Instance().CurrentLevel()
+            ? nullptr
+            : &LevelController::Instance().CurrentLevel()->gameObject();
+    if (m_TankersLevel.get() != level) {
+        m_TankersLevel = engine::Ref<engine::GameObject>(level);
+        m_Tankers.clear();
+        if (level)
+            for (FuelPlaneMovement* tanker : level->getComponentsInChildren<FuelPlaneMovement>(true))
+                m_Tankers.emplace_back(tanker);
+    }
+    return m_Tankers;
+}
+
 FuelPlaneMovement* Autopilot::usableTanker(const PlaneMovement& i_Plane) const {
-    if (LevelController::IsInstanceNull() || !LevelController::Instance().CurrentLevel()) return nullptr;
     Vec3 position = i_Plane.transform().position();
-    for (FuelPlaneMovement* tanker : LevelController::Instance()
-                                         .CurrentLevel()
-                                         ->gameObject()
-                                         .getComponentsInChildren<FuelPlaneMovement>()) {
+    for (const engine::Ref<FuelPlaneMovement>& ref : levelTankers()) {
+        FuelPlaneMovement* tanker = ref.get();
+        if (!tanker || !tanker->gameObject().activeInHierarchy()) continue;
         if (tanker->IsDone() || tanker->IsRefuelingComplete()) continue;
         if (tanker->transform().position().z < position.z - 10.0f) continue;
         return tanker;
@@ -441,12 +454,10 @@ std::optional<Autopilot::Plan> Autopilot::planDocking(PlaneMovement& i_Plane, co
 
 // A tanker nobody docks with still flies along the level: pass it on the side.
 void Autopilot::avoidTankers(const PlaneMovement& i_Plane, Plan& io_Plan) const {
-    if (LevelController::IsInstanceNull() || !LevelController::Instance().CurrentLevel()) return;
     Vec3 position = i_Plane.transform().position();
-    for (FuelPlaneMovement* tanker : LevelController::Instance()
-                                         .CurrentLevel()
-                                         ->gameObject()
-                                         .getComponentsInChildren<FuelPlaneMovement>()) {
+    for (const engine::Ref<FuelPlaneMovement>& ref : levelTankers()) {
+        FuelPlaneMovement* tanker = ref.get();
+        if (!tanker || !tanker->gameObject().activeInHierarchy()) continue;
         Vec3 t = tanker->transform().position();
         float ahead = t.z - position.z;
         if (ahead < -30.0f || ahead > 160.0f) continue;

@@ -79,6 +79,8 @@ class Autopilot : public engine::Behaviour {
     Plan planFinal(PlaneMovement& i_Plane, const Route& i_Route);
     std::optional<Plan> planDocking(PlaneMovement& i_Plane, const Route& i_Route);
     FuelPlaneMovement* usableTanker(const PlaneMovement& i_Plane) const;
+    // The current level's tankers, gathered once per level.
+    const std::vector<engine::Ref<FuelPlaneMovement>>& levelTankers() const;
     bool needsFuel(const PlaneMovement& i_Plane, const Route& i_Route) const;
     void avoidTankers(const PlaneMovement& i_Plane, Plan& io_Plan) const;
     void trackMovers();
@@ -124,6 +126,8 @@ class Autopilot : public engine::Behaviour {
     };
     std::vector<Mover> m_Movers;
     int m_MoversLevel = -1;
+    mutable std::vector<engine::Ref<FuelPlaneMovement>> m_Tankers;
+    mutable engine::Ref<engine::GameObject> m_TankersLevel;
     float m_LastSighting = 0.0f;
     engine::Vec3 m_Dodge{0.0f};
     float m_DodgeUntil = -1.0f;

@@ -16,7 +16,7 @@ class Scene;
 // A named object in the scene: a transform, a tag, a layer, an active switch and components.
 // Created and destroyed only through its Scene.
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -36,6 +36,8 @@ public:
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const;
+    // Below an object known to be active only each object's own switch matters.
+    bool activeBelowActiveParent() const { return m_activeSelf && !m_destroyed; }
     void setActive(bool active);
 
     // Adds a component built from args; in a running scene it wakes at once if the object is active.
@@ -61,10 +63,7 @@ public:
     // Depth first, this object included; inactive children only when asked.
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = getComponent<T>()) return t;
-        for (Transform* c : m_transform.children())
-            if (T* t = c->gameObject().getComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return firstInSubtree<T>(includeInactive);
     }
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -84,7 +83,7 @@ public:
     GameObject* findChild(std::string_view path) const;
     GameObject* findDeep(std::string_view name) const;
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     void attach(std::unique_ptr<Component> component);
@@ -95,8 +94,20 @@ private:
     }
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
+        collectInSubtree(out, includeInactive);
+    }
+    template <class T> void collectInSubtree(std::vector<T*>& out, bool includeInactive) const {
         collect(out);
-        for (Transform* c : m_transform.children()) c->gameObject().collectInChildren(out, includeInactive);
+        for (Transform* c : m_transform.children())
+            if (includeInactive || c->gameObject().activeBelowActiveParent())
+                c->gameObject().collectInSubtree(out, includeInactive);
+    }
+    template <class T> T* firstInSubtree(bool includeInactive) const {
+        if (T* t = getComponent<T>()) return t;
+        for (Transform* c : m_transform.children())
+            if (includeInactive || c->gameObject().activeBelowActiveParent())
+                if (T* t = c->gameObject().firstInSubtree<T>(includeInactive)) return t;
+        return nullptr;
     }
 
     Scene* m_scene;
@@ -109,6 +120,8 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-template <class T> T* Component::getComponent() const { return m_gameObject->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return m_gameObject->getComponent<T>();
+}
 
 } // namespace engine

@@ -23,7 +23,8 @@ bool Scene::runsBefore(const Component* a, const Component* b) {
 
 Scene::~Scene() {
     m_tearingDown = true;
-    while (!m_roots.empty()) destroy(m_roots.back()->gameObject());
+    while (!m_roots.empty())
+        destroy(m_roots.back()->gameObject());
     for (auto& record : m_coroutines)
         if (record->handle) record->handle.destroy();
     m_coroutines.clear();
@@ -38,6 +39,7 @@ Scene::~Scene() {
 // ---- objects ---------------------------------------------------------------------------------
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    hierarchyChanged();
     m_objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *m_objects.back();
     if (parent) {
@@ -72,11 +74,13 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
             copies.emplace_back(component.get(), copy.get());
             to.attach(std::move(copy));
         }
-        for (Transform* child : from.m_transform.children()) copyTree(child->gameObject(), &to, false);
+        for (Transform* child : from.m_transform.children())
+            copyTree(child->gameObject(), &to, false);
         return to;
     };
     GameObject& root = copyTree(original, parent, true);
-    for (auto& [from, to] : copies) to->remapReferences(map);
+    for (auto& [from, to] : copies)
+        to->remapReferences(map);
     root.setActive(original.m_activeSelf);
     return root;
 }
@@ -90,22 +94,27 @@ void Scene::destroy(GameObject& object) {
 }
 
 void Scene::destroyTree(GameObject& object) {
+    hierarchyChanged();
     object.m_destroyed = true;
     object.markDestroyed();
     m_hasDestroyedObjects = true;
-    for (std::size_t i = 0; i < object.m_components.size(); ++i) destroyComponent(*object.m_components[i]);
+    for (std::size_t i = 0; i < object.m_components.size(); ++i)
+        destroyComponent(*object.m_components[i]);
     // Children may be re-parented by callbacks; walk a copy.
     std::vector<Transform*> children = object.m_transform.children();
     for (Transform* child : children)
         if (!child->gameObject().m_destroyed) destroyTree(child->gameObject());
     // After the children's callbacks, which may still look up this object's components.
-    for (auto& component : object.m_components) component->m_retired = true;
+    for (auto& component : object.m_components)
+        component->m_retired = true;
+    hierarchyChanged();
 }
 
 void Scene::destroy(Component& component) {
     if (component.m_destroyed) return;
     destroyComponent(component);
     component.m_retired = true;
+    hierarchyChanged();
     // Removed from its object at frame end, so loops over the object's components stay valid.
     m_ownersToSweep.push_back(&component.gameObject());
 }
@@ -130,6 +139,7 @@ void Scene::freeDestroyed() {
     std::erase_if(m_updateList, dead);
     std::erase_if(m_pendingStart, dead);
     std::erase_if(m_pendingUpdate, dead);
+    if (!m_ownersToSweep.empty() || m_hasDestroyedObjects) hierarchyChanged();
     for (GameObject* owner : m_ownersToSweep)
         std::erase_if(owner->m_components, [](const auto& c) { return c->m_destroyed; });
     m_ownersToSweep.clear();
@@ -142,6 +152,7 @@ void Scene::freeDestroyed() {
 // ---- lifecycle -------------------------------------------------------------------------------
 
 void Scene::attached(Component& c) {
+    hierarchyChanged();
     c.m_sequence = nextComponentSequence();
     c.m_priority = ExecutionOrder::of(c);
     if (m_started) refresh(c);
@@ -153,13 +164,17 @@ void Scene::start() {
     std::vector<Component*> order;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         if (!o.m_activeSelf) return;
-        for (auto& c : o.m_components) order.push_back(c.get());
-        for (Transform* child : o.m_transform.children()) collect(child->gameObject());
+        for (auto& c : o.m_components)
+            order.push_back(c.get());
+        for (Transform* child : o.m_transform.children())
+            collect(child->gameObject());
     };
-    for (Transform* root : std::vector<Transform*>(m_roots)) collect(root->gameObject());
+    for (Transform* root : std::vector<Transform*>(m_roots))
+        collect(root->gameObject());
     std::stable_sort(order.begin(), order.end(),
                      [](const Component* a, const Component* b) { return a->m_priority < b->m_priority; });
-    for (Component* c : order) refresh(*c);
+    for (Component* c : order)
+        refresh(*c);
 }
 
 void Scene::refresh(Component& c) {
@@ -197,6 +212,7 @@ void Scene::goDormant(Component& c) {
 }
 
 void Scene::activationChanged(GameObject& object, bool wasActive) {
+    hierarchyChanged();
     bool isActive = object.activeInHierarchy();
     if (!m_started || isActive == wasActive) return;
     // Objects switched off by themselves keep their state; only the rest of the subtree changes.
@@ -234,7 +250,8 @@ void Scene::runPendingStarts() {
 
 void Scene::mergeUpdateList() {
     bool changed = !m_pendingUpdate.empty();
-    for (Behaviour* b : m_pendingUpdate) m_updateList.push_back(b);
+    for (Behaviour* b : m_pendingUpdate)
+        m_updateList.push_back(b);
     m_pendingUpdate.clear();
     auto dropped = [](Behaviour* b) {
         if (b->m_live && !b->m_destroyed) return false;
@@ -250,7 +267,8 @@ void Scene::mergeUpdateList() {
 // By index: a service may add another (the first physics component adds the world) while the
 // list is being walked.
 void Scene::forEachService(void (SceneService::*hook)()) {
-    for (std::size_t i = 0; i < m_services.size(); ++i) (m_services[i].get()->*hook)();
+    for (std::size_t i = 0; i < m_services.size(); ++i)
+        (m_services[i].get()->*hook)();
 }
 
 void Scene::frame(double realDelta) {
@@ -313,8 +331,8 @@ void Scene::notifyApplicationFocus(bool focused) {
 void Scene::addInvoke(Behaviour& owner, const std::string& name, double delay, double repeatRate,
                       std::function<void()> fn) {
     if (owner.m_destroyed) return;
-    m_invokes.push_back({Ref<Behaviour>(owner), name, Time::timeAsDouble() + std::max(0.0, delay),
-                         repeatRate, std::move(fn)});
+    m_invokes.push_back({Ref<Behaviour>(owner), name, Time::timeAsDouble() + std::max(0.0, delay), repeatRate,
+                         std::move(fn)});
 }
 
 void Scene::cancelInvokes(Behaviour& owner, const std::string* name) {
@@ -379,7 +397,8 @@ void Scene::scheduleWake(CoroutineRecord& r) {
     const CoroutineWait& wait = r.handle.promise().wait;
     r.suspendedFrame = Time::frameCount();
     if (wait.kind == CoroutineWait::Kind::Seconds) r.wakeTime = Time::timeAsDouble() + wait.seconds;
-    if (wait.kind == CoroutineWait::Kind::SecondsRealtime) r.wakeTime = Time::realtimeAsDouble() + wait.seconds;
+    if (wait.kind == CoroutineWait::Kind::SecondsRealtime)
+        r.wakeTime = Time::realtimeAsDouble() + wait.seconds;
 }
 
 void Scene::stopCoroutine(Behaviour& owner, CoroutineId id) {
@@ -410,10 +429,18 @@ void Scene::runCoroutines(bool fixedStep) {
             due = wait.kind == Kind::FixedUpdate;
         } else if (wait.kind != Kind::FixedUpdate && Time::frameCount() > r.suspendedFrame) {
             switch (wait.kind) {
-            case Kind::Seconds: due = Time::timeAsDouble() + 1e-9 >= r.wakeTime; break;
-            case Kind::SecondsRealtime: due = Time::realtimeAsDouble() + 1e-9 >= r.wakeTime; break;
-            case Kind::Until: due = !wait.until || wait.until(); break;
-            default: due = true; break;
+            case Kind::Seconds:
+                due = Time::timeAsDouble() + 1e-9 >= r.wakeTime;
+                break;
+            case Kind::SecondsRealtime:
+                due = Time::realtimeAsDouble() + 1e-9 >= r.wakeTime;
+                break;
+            case Kind::Until:
+                due = !wait.until || wait.until();
+                break;
+            default:
+                due = true;
+                break;
             }
         }
         if (due) resumeCoroutine(r);
@@ -423,33 +450,47 @@ void Scene::runCoroutines(bool fixedStep) {
 
 // ---- queries ---------------------------------------------------------------------------------
 
+namespace {
+// Depth first over the active objects, roots are active when their own switch is on; stops
+// when visit answers true.
+template <class Visit> bool visitActive(const std::vector<Transform*>& level, Visit& visit) {
+    for (Transform* t : level) {
+        GameObject& o = t->gameObject();
+        if (!o.activeBelowActiveParent()) continue;
+        if (visit(o) || visitActive(t->children(), visit)) return true;
+    }
+    return false;
+}
+} // namespace
+
 GameObject* Scene::find(std::string_view name) const {
-    std::function<GameObject*(GameObject&)> search = [&](GameObject& o) -> GameObject* {
-        if (!o.activeInHierarchy()) return nullptr;
-        if (o.name() == name) return &o;
-        for (Transform* c : o.transform().children())
-            if (GameObject* found = search(c->gameObject())) return found;
-        return nullptr;
+    GameObject* found = nullptr;
+    auto visit = [&](GameObject& o) {
+        if (o.name() == name) found = &o;
+        return found != nullptr;
     };
-    for (Transform* r : m_roots)
-        if (GameObject* found = search(r->gameObject())) return found;
-    return nullptr;
+    visitActive(m_roots, visit);
+    return found;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    std::function<void(GameObject&)> search = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
+    auto visit = [&](GameObject& o) {
         if (o.tag() == tag) out.push_back(&o);
-        for (Transform* c : o.transform().children()) search(c->gameObject());
+        return false;
     };
-    for (Transform* r : m_roots) search(r->gameObject());
+    visitActive(m_roots, visit);
     return out;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
-    std::vector<GameObject*> all = findAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    GameObject* found = nullptr;
+    auto visit = [&](GameObject& o) {
+        if (o.tag() == tag) found = &o;
+        return found != nullptr;
+    };
+    visitActive(m_roots, visit);
+    return found;
 }
 
 } // namespace engine

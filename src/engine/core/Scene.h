@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ namespace engine {
 //      services' lateUpdate
 //   5. destroyed objects are freed, services' endOfFrame
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -52,14 +54,15 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
-        for (Transform* r : m_roots)
-            if (T* t = r->gameObject().getComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        const std::vector<void*>& found = typeSearch<T>(includeInactive);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        const std::vector<void*>& found = typeSearch<T>(includeInactive);
         std::vector<T*> out;
-        for (Transform* r : m_roots)
-            for (T* t : r->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        out.reserve(found.size());
+        for (void* t : found)
+            out.push_back(static_cast<T*>(t));
         return out;
     }
     std::size_t objectCount() const { return m_objects.size(); }
@@ -85,7 +88,7 @@ public:
     void notifyApplicationPause(bool paused);
     void notifyApplicationFocus(bool focused);
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Behaviour;
@@ -137,9 +140,31 @@ private:
     void cancelInvokes(Behaviour& owner, const std::string* name);
     bool hasInvoke(const Behaviour& owner, const std::string* name) const;
 
+    // Searches by type walk the whole hierarchy; their answers are kept until the hierarchy,
+    // an activation or a component list changes, which bumps the version.
+    struct TypeSearch {
+        std::uint64_t version = 0;
+        std::vector<void*> found;
+    };
+    void hierarchyChanged() { ++m_hierarchyVersion; }
+    template <class T> const std::vector<void*>& typeSearch(bool includeInactive) const {
+        TypeSearch& search = m_typeSearches[{std::type_index(typeid(T)), includeInactive}];
+        if (search.version != m_hierarchyVersion) {
+            search.found.clear();
+            std::vector<T*> typed;
+            for (Transform* r : m_roots)
+                r->gameObject().collectInChildren(typed, includeInactive);
+            search.found.assign(typed.begin(), typed.end());
+            search.version = m_hierarchyVersion;
+        }
+        return search.found;
+    }
+
+    std::uint64_t m_hierarchyVersion = 1;
+    mutable std::map<std::pair<std::type_index, bool>, TypeSearch> m_typeSearches;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
-    std::vector<Behaviour*> m_updateList;   // started live behaviours by (priority, creation)
+    std::vector<Behaviour*> m_updateList;    // started live behaviours by (priority, creation)
     std::vector<Behaviour*> m_pendingUpdate; // to merge into m_updateList
     std::vector<Behaviour*> m_pendingStart;
     std::vector<GameObject*> m_ownersToSweep; // objects holding destroyed components
@@ -156,7 +181,11 @@ private:
 };
 
 // Free forms that read like the engine's scripting API.
-inline void destroy(GameObject& object) { object.scene().destroy(object); }
-inline void destroy(Component& component) { component.scene().destroy(component); }
+inline void destroy(GameObject& object) {
+    object.scene().destroy(object);
+}
+inline void destroy(Component& component) {
+    component.scene().destroy(component);
+}
 
 } // namespace engine

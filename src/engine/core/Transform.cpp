@@ -14,7 +14,8 @@ void Transform::markDirty() {
     ++m_changeCount;
     m_dirty = true;
     clearDrawnPose();
-    for (Transform* c : m_children) c->markDirty();
+    for (Transform* c : m_children)
+        c->markDirty();
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -56,7 +57,8 @@ Mat4 Transform::drawnMatrix() const {
 Quat Transform::drawnRotation() const {
     if (s_drawnPoses > 0)
         for (const Transform* t = this; t; t = t->m_parent)
-            if (t->m_hasDrawnPose) return glm::normalize(glm::quat_cast(glm::mat3(t->m_drawnCorrection)) * rotation());
+            if (t->m_hasDrawnPose)
+                return glm::normalize(glm::quat_cast(glm::mat3(t->m_drawnCorrection)) * rotation());
     return rotation();
 }
 
@@ -70,19 +72,29 @@ const Mat4& Transform::localToWorldMatrix() const {
     return m_world;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
 }
 
-Vec3 Transform::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+Vec3 Transform::lossyScale() const {
+    return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
+}
 
-Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::transformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
+}
 
-Vec3 Transform::inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
+}
 
 void Transform::setPosition(const Vec3& p) {
     setLocalPosition(m_parent ? m_parent->inverseTransformPoint(p) : p);
@@ -117,6 +129,7 @@ void Transform::detachFromParent() {
     auto& siblings = m_parent ? m_parent->m_children : m_gameObject->scene().m_roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
+    m_gameObject->scene().hierarchyChanged();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -148,6 +161,7 @@ void Transform::setSiblingIndex(std::size_t index) {
     auto& siblings = m_parent ? m_parent->m_children : m_gameObject->scene().m_roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.insert(siblings.begin() + std::ptrdiff_t(std::min(index, siblings.size())), this);
+    m_gameObject->scene().hierarchyChanged();
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -184,7 +198,8 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 

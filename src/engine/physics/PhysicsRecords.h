@@ -25,6 +25,27 @@ enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 
 struct BodyRecord;
 
+// Whether a static or kinematic object has kept its pose and shape since the last step's
+// contact test; two such objects touch exactly as they did, so their contacts are kept.
+struct RestWatch {
+    btTransform pose = btTransform::getIdentity();
+    const btCollisionShape* shape = nullptr;
+    int shapeRevision = -1;
+    bool known = false;
+
+    // True when the object is where and what it was at the last look.
+    bool stillSinceLastLook(const btCollisionObject& o) {
+        const btCollisionShape* s = o.getCollisionShape();
+        int revision = s && s->isCompound() ? static_cast<const btCompoundShape*>(s)->getUpdateRevision() : 0;
+        bool still = known && s == shape && revision == shapeRevision && o.getWorldTransform() == pose;
+        pose = o.getWorldTransform();
+        shape = s;
+        shapeRevision = revision;
+        known = true;
+        return still;
+    }
+};
+
 struct ColliderRecord {
     Collider* collider = nullptr;
     Ref<Collider> ref;
@@ -52,6 +73,7 @@ struct ColliderRecord {
 
     btTransform relative = btTransform::getIdentity(); // shape pose in the body's frame
     std::uint64_t seenChange = ~std::uint64_t(0);
+    RestWatch rest;
 };
 
 struct BodyRecord {
@@ -86,6 +108,7 @@ struct BodyRecord {
     bool hasMoveRotation = false;
     Vec3 movePosition{0.0f};
     Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    RestWatch rest;
 };
 
 inline btVector3 toBt(const Vec3& v) {

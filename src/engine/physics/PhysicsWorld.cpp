@@ -29,6 +29,9 @@ using detail::toVec3;
 namespace {
 
 constexpr std::uint64_t kNever = ~std::uint64_t(0);
+// userIndex2 of a collision object: whether it rests since the last step (see markRestingObjects).
+constexpr int kResting = 1;
+constexpr int kMoving = 0;
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
 PairKey keyOf(std::uint64_t a, std::uint64_t b) {
@@ -78,6 +81,9 @@ struct PhysicsWorld::Impl {
         // such pairs start every step from fresh points.
         bool unresolved = !a->hasContactResponse() || !b->hasContactResponse() ||
                           (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+        // Two objects that neither move nor change touch as they did: their points stay valid.
+        if (mayTouch && pair.m_algorithm && a->getUserIndex2() == kResting && b->getUserIndex2() == kResting)
+            return;
         if ((!mayTouch || unresolved) && pair.m_algorithm) {
             btManifoldArray manifolds;
             pair.m_algorithm->getAllContactManifolds(manifolds);
@@ -526,8 +532,9 @@ struct PhysicsWorld::Impl {
                 // The velocity of the pose change since the last step, which Bullet's solver and
                 // the contact reports read; Bullet derives the same in its own step.
                 btVector3 linear, angular;
-                btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(), body.getWorldTransform(),
-                                                   Physics::kFixedStep, linear, angular);
+                btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(),
+                                                   body.getWorldTransform(), Physics::kFixedStep, linear,
+                                                   angular);
                 body.setLinearVelocity(linear);
                 body.setAngularVelocity(angular);
             } else if (moved || b->hasMovePosition || b->hasMoveRotation) {
@@ -606,13 +613,16 @@ struct PhysicsWorld::Impl {
                 float mass = 1.0f / body.getInvMass();
                 body.applyCentralForce(toBt(b->pendingForce + b->pendingAcceleration * mass));
                 body.applyCentralImpulse(toBt(b->pendingImpulse));
-                body.setLinearVelocity(body.getLinearVelocity() + toBt(b->pendingVelocityChange) * body.getLinearFactor());
-                body.applyTorque(toBt(b->pendingTorque) + torqueForAngularAcceleration(body, toBt(b->pendingAngularAcceleration)));
+                body.setLinearVelocity(body.getLinearVelocity() +
+                                       toBt(b->pendingVelocityChange) * body.getLinearFactor());
+                body.applyTorque(toBt(b->pendingTorque) +
+                                 torqueForAngularAcceleration(body, toBt(b->pendingAngularAcceleration)));
                 body.applyTorqueImpulse(toBt(b->pendingTorqueImpulse));
                 body.setAngularVelocity(body.getAngularVelocity() +
                                         toBt(b->pendingAngularVelocityChange) * body.getAngularFactor());
             }
-            b->pendingForce = b->pendingAcceleration = b->pendingImpulse = b->pendingVelocityChange = Vec3(0.0f);
+            b->pendingForce = b->pendingAcceleration = b->pendingImpulse = b->pendingVelocityChange =
+                Vec3(0.0f);
             b->pendingTorque = b->pendingAngularAcceleration = b->pendingTorqueImpulse =
                 b->pendingAngularVelocityChange = Vec3(0.0f);
             b->hasPending = false;
@@ -632,10 +642,28 @@ struct PhysicsWorld::Impl {
     }
 
     // Interpolated bodies remember where the step started and ended.
+    // Marks the static and kinematic objects that kept their pose and shape since the last step
+    // (userIndex2 = kResting); everything else is tested afresh.
+    void markRestingObjects() {
+        for (BodyRecord* b : bodyOrder) {
+            if (!b->inWorld) continue;
+            btRigidBody& body = *b->body;
+            bool still = body.isStaticOrKinematicObject() && b->rest.stillSinceLastLook(body);
+            if (!body.isStaticOrKinematicObject()) b->rest.known = false;
+            body.setUserIndex2(still ? kResting : kMoving);
+        }
+        for (ColliderRecord* rec : colliderOrder) {
+            if (!rec->inWorld || !rec->object) continue;
+            btCollisionObject& o = *rec->object;
+            o.setUserIndex2(rec->rest.stillSinceLastLook(o) ? kResting : kMoving);
+        }
+    }
+
     void notePosesBeforeStep() {
         for (BodyRecord* b : bodyOrder)
             if (b->rigidbody->interpolate())
-                b->previousPose = b->kinematic ? b->body->getInterpolationWorldTransform() : b->body->getWorldTransform();
+                b->previousPose =
+                    b->kinematic ? b->body->getInterpolationWorldTransform() : b->body->getWorldTransform();
     }
 
     void notePosesAfterStep() {
@@ -653,7 +681,8 @@ struct PhysicsWorld::Impl {
         for (auto& [id, body] : bodies) {
             BodyRecord* b = body.get();
             Transform& t = b->rigidbody->transform();
-            if (!b->rigidbody->interpolate() || !b->hasStepPoses || t.changeCount() != b->seenChange) continue;
+            if (!b->rigidbody->interpolate() || !b->hasStepPoses || t.changeCount() != b->seenChange)
+                continue;
             btVector3 origin = b->previousPose.getOrigin().lerp(b->stepPose.getOrigin(), fraction);
             Quat from = toQuat(b->previousPose.getRotation());
             Quat to = toQuat(b->stepPose.getRotation());
@@ -983,6 +1012,7 @@ void PhysicsWorld::physicsStep() {
     impl.applyPendingPushes();
     impl.recordStepVelocities();
     impl.notePosesBeforeStep();
+    impl.markRestingObjects();
     // Zero sub-steps: exactly one step of the given length; drawn poses are blended by update().
     impl.world.stepSimulation(Physics::kFixedStep, 0, Physics::kFixedStep);
     impl.pullPoses();

@@ -395,3 +395,37 @@ TEST_F(NotificationTest, IdenticalRunsGiveIdenticalNotificationsAndPositions) {
 }
 
 } // namespace
+
+// Pairs of objects that neither move nor change keep their contacts from step to step without
+// being tested again; any move, resize or filter change must still show at once.
+TEST_F(NotificationTest, StillKinematicPairsKeepTouchingUntilOneMovesOrIsIgnored) {
+    BoxCollider& wall = staticBox("Wall", Vec3(0.0f), Vec3(1.0f));
+    GameObject& k = object("K", Vec3(0.9f, 0.0f, 0.0f));
+    BoxCollider& kBox = k.addComponent<BoxCollider>(Vec3(1.0f));
+    k.addComponent<Rigidbody>().setIsKinematic(true);
+    GameObject& trigger = object("T", Vec3(-0.2f, 0.0f, 0.9f));
+    trigger.addComponent<BoxCollider>(Vec3(1.0f)).setIsTrigger(true);
+    trigger.addComponent<Rigidbody>().setIsKinematic(true);
+    listen(k, "k");
+    listen(trigger, "t");
+    steps(50);
+    Lines still = take();
+    EXPECT_EQ(runLengths(still, "k:"), (Lines{"k:CollisionEnter:Wall", "k:CollisionStay:Wall *49"}));
+    EXPECT_EQ(runLengths(still, "t:"), (Lines{"t:TriggerEnter:Wall", "t:TriggerStay:Wall *49"}));
+
+    world().ignoreCollision(wall, kBox, true);
+    steps(2);
+    world().ignoreCollision(wall, kBox, false);
+    steps(1);
+    EXPECT_EQ(take(), (Lines{"t:TriggerStay:Wall", "t:TriggerStay:Wall", "k:CollisionEnter:Wall",
+                             "t:TriggerStay:Wall"}))
+        << "the pair ignored while still leaves silently and enters again when allowed";
+
+    k.transform().setPosition(Vec3(3.0f, 0.0f, 0.0f));
+    trigger.transform().setLocalScale(Vec3(0.2f));
+    steps(1);
+    EXPECT_EQ(take(), (Lines{"k:CollisionExit:Wall", "t:TriggerExit:Wall"}));
+    k.transform().setPosition(Vec3(0.9f, 0.0f, 0.0f));
+    steps(1);
+    EXPECT_EQ(take(), (Lines{"k:CollisionEnter:Wall"}));
+}
