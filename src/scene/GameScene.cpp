@@ -13,7 +13,6 @@
 #include "devtools/Autopilot.h"
 #include "devtools/ShortcutsManager.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Light.h"
@@ -22,6 +21,7 @@
 #include "engine/tween/TweenService.h"
 #include "plane/CameraManager.h"
 #include "plane/InputManager.h"
+#include "plane/PlaneEngineSound.h"
 #include "plane/PlaneMovement.h"
 #include "scene/AdsScene.h"
 #include "scene/AdsTestScene.h"
@@ -40,6 +40,9 @@
 #include "ui/haptics/HapticManager.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/prefabs/MenuPrefabs.h"
+#include "ui/sound/ButtonClickSounds.h"
+#include "ui/sound/GameClips.h"
+#include "ui/sound/GameEventSounds.h"
 #include "ui/sound/SoundManager.h"
 
 namespace glidepath {
@@ -81,17 +84,25 @@ engine::AudioSource& addPlayer(engine::Scene& i_Scene, engine::GameObject& i_Par
 
 // The music loop starts on its own; the manager's stored mutes are applied before it does.
 void buildSound(engine::Scene& i_Scene) {
+    const GameClips& clips = GameClips::Synthesised();
     engine::GameObject& root = i_Scene.createObject("SoundManager");
     SoundManager& sound = root.addComponent<SoundManager>();
     engine::AudioSource& music = addPlayer(i_Scene, root, "Music");
-    music.setClip(engine::ClipSynth::musicLoop());
+    music.setClip(clips.music);
     music.setLoop(true);
-    music.setVolume(0.5f);
     music.setPlayOnAwake(true);
     sound.MusicSource = engine::Ref<engine::AudioSource>(music);
     sound.SFXGameAudioSource = engine::Ref<engine::AudioSource>(addPlayer(i_Scene, root, "SFX Game"));
     sound.SFXUIAudioSource = engine::Ref<engine::AudioSource>(addPlayer(i_Scene, root, "SFX UI"));
-    sound.UIClickSFX = engine::ClipSynth::click();
+    clips.AssignTo(sound);
+    root.addComponent<GameEventSounds>();
+    root.addComponent<ButtonClickSounds>();
+    PlaneEngineSound& engineSound = i_Scene.createObject("Engine", &root).addComponent<PlaneEngineSound>();
+    engine::AudioSource& drone = engineSound.gameObject().addComponent<engine::AudioSource>();
+    drone.setPlayOnAwake(false);
+    drone.setClip(clips.drone);
+    engineSound.m_Source = engine::Ref<engine::AudioSource>(drone);
+    engineSound.m_MaxVolume = SoundManager::VolumeFor(clips.drone, SoundManager::Mix::Engine);
 }
 
 void buildLevels(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels, PlaneMovement& i_Plane,
@@ -223,6 +234,9 @@ void addGameSummary(nlohmann::json& io_Summary) {
         io_Summary["position"] = {p.x, p.y, p.z};
     }
     addAdsSummary(io_Summary);
+    io_Summary["sounds"] = SoundManager::IsInstanceNull()
+                               ? nlohmann::json()
+                               : nlohmann::json(SoundManager::Instance().PlayCounts());
     addAnalyticsSummary(io_Summary);
     addCrossPromoSummary(io_Summary);
     addQASummary(io_Summary);

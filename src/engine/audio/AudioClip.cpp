@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@ namespace engine {
 namespace {
 
 std::uint64_t s_nextClipId = 1;
+constexpr std::size_t kPeakBlock = 512;
 
 std::uint32_t readU32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -31,7 +33,21 @@ AudioClipPtr wavError(const std::string& path, const char* why) {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : m_name(std::move(name)), m_samples(std::move(samples)), m_sampleRate(std::max(1, sampleRate)),
-      m_id(s_nextClipId++) {}
+      m_id(s_nextClipId++) {
+    const std::size_t blocks = (m_samples.size() + kPeakBlock - 1) / kPeakBlock;
+    m_blockPeaks.assign(blocks, 0.0f);
+    for (std::size_t i = 0; i < m_samples.size(); ++i)
+        m_blockPeaks[i / kPeakBlock] = std::max(m_blockPeaks[i / kPeakBlock], std::abs(m_samples[i]));
+    for (std::size_t b = blocks; b-- > 1;)
+        m_blockPeaks[b - 1] = std::max(m_blockPeaks[b - 1], m_blockPeaks[b]);
+}
+
+float AudioClip::peakFrom(float seconds) const {
+    if (seconds <= 0) return peak();
+    const double sample = double(seconds) * m_sampleRate;
+    const std::size_t block = std::size_t(sample) / kPeakBlock;
+    return block < m_blockPeaks.size() ? m_blockPeaks[block] : 0.0f;
+}
 
 AudioClip::~AudioClip() {
     AudioDevice::releaseClip(m_id);

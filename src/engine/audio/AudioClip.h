@@ -32,6 +32,11 @@ class AudioClip {
     std::size_t sampleCount() const { return m_samples.size(); }
     // Length in seconds.
     float length() const;
+    // The largest magnitude of any sample, and of any sample from the given time to the end
+    // (never less than the true value: it is kept per block of samples). A mixer that adds the
+    // remaining peaks of what is sounding knows the loudest the sum can still get.
+    float peak() const { return m_blockPeaks.empty() ? 0.0f : m_blockPeaks.front(); }
+    float peakFrom(float seconds) const;
     // Unique for the process, so the device can key its uploads without trusting addresses.
     std::uint64_t id() const { return m_id; }
 
@@ -40,6 +45,8 @@ class AudioClip {
     std::vector<float> m_samples;
     int m_sampleRate;
     std::uint64_t m_id;
+    // Entry i: the peak of the samples from block i to the end.
+    std::vector<float> m_blockPeaks;
 };
 
 } // namespace engine

@@ -6,8 +6,8 @@ namespace engine {
 
 AudioSource::AudioSource(const AudioSource& other)
     : Cloneable<AudioSource, Behaviour>(other), m_clip(other.m_clip), m_volume(other.m_volume),
-      m_pitch(other.m_pitch), m_loop(other.m_loop), m_mute(other.m_mute), m_playOnAwake(other.m_playOnAwake) {
-}
+      m_pitch(other.m_pitch), m_loop(other.m_loop), m_mute(other.m_mute), m_playOnAwake(other.m_playOnAwake),
+      m_peakLimit(other.m_peakLimit) {}
 
 AudioSource::~AudioSource() {
     releaseVoices();
@@ -105,11 +105,19 @@ void AudioSource::playOneShot(AudioClipPtr clip, float volumeScale) {
     AudioDevice* device = playingDevice();
     if (!device) return;
     dropFinishedOneShots();
+    volumeScale = std::max(0.0f, volumeScale);
+    const float wanted = clip->peak() * volumeScale;
+    const float room = m_peakLimit - soundingPeak();
+    if (wanted > room) {
+        // A sound squeezed to under a tenth of its level would only be noise in the mix.
+        if (room < 0.1f * wanted) return;
+        volumeScale *= room / wanted;
+    }
     VoiceId voice = device->createVoice();
     if (!voice) return;
     device->setVoiceClip(voice, clip.get());
     device->setVoicePitch(voice, m_pitch);
-    m_oneShots.push_back({voice, std::move(clip), std::max(0.0f, volumeScale)});
+    m_oneShots.push_back({voice, std::move(clip), volumeScale});
     applyGain();
     device->playVoice(voice);
 }
@@ -121,6 +129,30 @@ bool AudioSource::isPlaying() const {
     return std::any_of(m_oneShots.begin(), m_oneShots.end(), [&](const OneShot& shot) {
         return device->voiceState(shot.voice) == VoiceState::Playing;
     });
+}
+
+// A voice's position is where mixing has got to, and the clip's remaining peak is taken from
+// the start of that position's block, so it is never below what is still to come.
+float AudioSource::soundingPeak() const {
+    AudioDevice* device = AudioDevice::existing();
+    if (!device) return 0;
+    auto remaining = [&](VoiceId voice, const AudioClip& clip, bool looping) {
+        if (device->voiceState(voice) == VoiceState::Stopped) return 0.0f;
+        return looping ? clip.peak() : clip.peakFrom(device->voiceTime(voice));
+    };
+    float sum = m_clip ? remaining(m_voice, *m_clip, m_loop) : 0.0f;
+    for (const OneShot& shot : m_oneShots)
+        sum += remaining(shot.voice, *shot.clip, false) * shot.volumeScale;
+    return sum;
+}
+
+std::vector<AudioClipPtr> AudioSource::playingOneShots() const {
+    std::vector<AudioClipPtr> clips;
+    AudioDevice* device = AudioDevice::existing();
+    if (!device) return clips;
+    for (const OneShot& shot : m_oneShots)
+        if (device->voiceState(shot.voice) == VoiceState::Playing) clips.push_back(shot.clip);
+    return clips;
 }
 
 float AudioSource::time() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -46,6 +48,17 @@ class AudioSource : public Cloneable<AudioSource, Behaviour> {
     // Plays clip once on top of whatever this source plays, at volume × volumeScale.
     void playOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
 
+    // Headroom: the remaining peaks of everything the source sounds (its clip and one-shots,
+    // each × its volume scale, before the volume) add up to at most this. A one-shot that
+    // would go over it plays quieter, just filling what is left, and is skipped when nearly
+    // nothing is. Sources whose limits add up to under 1 can never clip the mix together.
+    float peakLimit() const { return m_peakLimit; }
+    void setPeakLimit(float peak) { m_peakLimit = std::max(0.0f, peak); }
+    // The loudest the source can still get from what it is sounding now, in the same units.
+    float soundingPeak() const;
+    // The clips of the one-shots still sounding, oldest first.
+    std::vector<AudioClipPtr> playingOneShots() const;
+
     // The clip or any one-shot is sounding (muted counts); false once a non-looping clip ended.
     bool isPlaying() const;
     // Playback position in the clip, in seconds.
@@ -78,6 +91,7 @@ class AudioSource : public Cloneable<AudioSource, Behaviour> {
     bool m_loop = false;
     bool m_mute = false;
     bool m_playOnAwake = true;
+    float m_peakLimit = std::numeric_limits<float>::infinity();
     float m_startTime = 0; // where play() starts, set by setTime while stopped
     VoiceId m_voice = 0;
     std::vector<OneShot> m_oneShots;

@@ -38,10 +38,32 @@ double midiToHz(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
-// Sine with a little of the second and third harmonic: round, not buzzy.
+// Sine with a little of the second and third harmonic: round, not buzzy. The harmonics come
+// from the fundamental's sine and cosine (sin 2p = 2 sin p cos p, sin 3p = sin p (3 - 4 sin² p)).
 double softWave(double phase, double brightness) {
-    return std::sin(phase) + brightness * 0.5 * std::sin(2 * phase) + brightness * 0.2 * std::sin(3 * phase);
+    const double s = std::sin(phase);
+    if (brightness == 0) return s;
+    const double c = std::cos(phase);
+    return s + brightness * (0.5 * 2 * s * c + 0.2 * s * (3 - 4 * s * s));
 }
+
+// A sine oscillator at a fixed frequency turned by a rotation each sample: no trigonometry in
+// the loop, which keeps the long music loop quick to build.
+struct Oscillator {
+    explicit Oscillator(double hz)
+        : stepCos(std::cos(kTwoPi * hz / kRate)), stepSin(std::sin(kTwoPi * hz / kRate)) {}
+    // The wave at the current sample, then on to the next.
+    double next(double brightness) {
+        const double value =
+            brightness == 0 ? s : s + brightness * (0.5 * 2 * s * c + 0.2 * s * (3 - 4 * s * s));
+        const double nextSin = s * stepCos + c * stepSin;
+        c = c * stepCos - s * stepSin;
+        s = nextSin;
+        return value;
+    }
+    double s = 0, c = 1;
+    double stepCos, stepSin;
+};
 
 struct Note {
     double start;  // seconds
@@ -59,27 +81,93 @@ void addNote(std::vector<float>& out, const Note& note) {
     constexpr double attack = 0.005, release = 0.012;
     const std::size_t first = samplesFor(note.start);
     const std::size_t count = std::min(samplesFor(note.length), out.size() - std::min(out.size(), first));
-    double phase = 0;
+    const double decayStep = std::exp(-note.decay / kRate);
+    Oscillator steady(note.hz);
+    double phase = 0, decay = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
         const double left = note.length - t;
-        const double envelope =
-            std::min(1.0, t / attack) * std::exp(-note.decay * t) * std::min(1.0, left / release);
-        out[first + i] += float(note.amplitude * envelope * softWave(phase, note.brightness));
+        const double envelope = std::min(1.0, t / attack) * decay * std::min(1.0, left / release);
+        const double wave = note.bend == 0 ? steady.next(note.brightness) : softWave(phase, note.brightness);
+        out[first + i] += float(note.amplitude * envelope * wave);
         phase += kTwoPi * note.hz * (1.0 + note.bend * t / note.length) / kRate;
+        decay *= decayStep;
     }
 }
 
 // Two-pole state-variable filter; band-pass and low-pass outputs.
 struct StateVariableFilter {
-    double low = 0, band = 0;
+    double low = 0, band = 0, high = 0;
     void step(double input, double cutoffHz, double damping) {
         const double f = 2.0 * std::sin(std::numbers::pi * std::min(cutoffHz, kRate / 6) / kRate);
         low += f * band;
-        const double high = input - low - damping * band;
+        high = input - low - damping * band;
         band += f * high;
     }
 };
+
+// Envelope of the layered sounds below: a linear attack, an exponential decay and a short
+// release that reaches zero exactly at the end, so layers never click in or out.
+double envelope(double t, double length, double attack, double decay) {
+    constexpr double release = 0.01;
+    return std::min(1.0, t / attack) * std::exp(-decay * t) * std::clamp((length - t) / release, 0.0, 1.0);
+}
+
+// A tone whose pitch glides exponentially from fromHz to toHz over its length.
+struct Glide {
+    double start, length, fromHz, toHz, amplitude;
+    double attack = 0.004, decay = 0, brightness = 0;
+};
+
+void addGlide(std::vector<float>& out, const Glide& g) {
+    const std::size_t first = samplesFor(g.start);
+    const std::size_t count = std::min(samplesFor(g.length), out.size() - std::min(out.size(), first));
+    // Pitch and decay advance by a constant factor per sample: no pow or exp in the loop.
+    const double glideStep = std::pow(g.toHz / g.fromHz, 1.0 / (g.length * kRate));
+    const double decayStep = std::exp(-g.decay / kRate);
+    const bool steadyPitch = g.fromHz == g.toHz;
+    Oscillator steady(g.fromHz);
+    double phase = 0, hz = g.fromHz, decay = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        const double shape =
+            std::min(1.0, t / g.attack) * decay * std::clamp((g.length - t) / 0.01, 0.0, 1.0);
+        const double wave = steadyPitch ? steady.next(g.brightness) : softWave(phase, g.brightness);
+        out[first + i] += float(g.amplitude * shape * wave);
+        phase += kTwoPi * hz / kRate;
+        hz *= glideStep;
+        decay *= decayStep;
+    }
+}
+
+// Filtered noise whose centre glides exponentially from fromHz to toHz: band-passed (twice,
+// for a soft rush), or high-passed for a hiss.
+struct NoiseBand {
+    double start, length, fromHz, toHz, amplitude;
+    double attack = 0.004, decay = 0, damping = 0.9;
+    bool hiss = false;
+};
+
+void addNoise(std::vector<float>& out, const NoiseBand& n, std::uint32_t seed) {
+    Noise noise(seed);
+    StateVariableFilter first, second;
+    const std::size_t start = samplesFor(n.start);
+    const std::size_t count = std::min(samplesFor(n.length), out.size() - std::min(out.size(), start));
+    const double glideStep = std::pow(n.toHz / n.fromHz, 1.0 / (n.length * kRate));
+    double cutoff = n.fromHz;
+    for (std::size_t i = 0; i < count; ++i, cutoff *= glideStep) {
+        const double t = double(i) / kRate;
+        first.step(noise.next(), cutoff, n.damping);
+        second.step(n.hiss ? first.high : first.band, cutoff, n.damping);
+        const double shaped = n.hiss ? second.high : second.band;
+        out[start + i] += float(n.amplitude * envelope(t, n.length, n.attack, n.decay) * shaped);
+    }
+}
+
+// A low body blow: a sine dropping in pitch and dying fast.
+void addThump(std::vector<float>& out, double start, double amplitude) {
+    addGlide(out, {start, 0.25, 140, 45, amplitude, 0.002, 16, 0.2});
+}
 
 void normalise(std::vector<float>& samples, float peak) {
     float loudest = 0;
@@ -117,15 +205,23 @@ AudioClipPtr ClipSynth::engineDrone() {
     struct Partial {
         double hz, amplitude;
     };
-    constexpr Partial partials[] = {{90, 0.5}, {91, 0.2}, {180, 0.25}, {270, 0.12}, {360, 0.05}};
-    constexpr double chopHz = 12, chopDepth = 0.15; // the propeller's beat
+    // A low motor note with its harmonics, a slightly detuned twin beating once a second, and
+    // an upper band that the propeller's blade pulses chop.
+    constexpr Partial body[] = {{90, 0.5}, {91, 0.1}, {180, 0.3}, {270, 0.16}, {360, 0.08}, {450, 0.05}};
+    constexpr Partial buzz[] = {{540, 0.05}, {630, 0.04}, {720, 0.035}, {810, 0.03}, {990, 0.02}};
+    constexpr double bladeHz = 30, chopDepth = 0.2;
     std::vector<float> out(samplesFor(1.0));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
-        double s = 0;
-        for (const Partial& p : partials)
-            s += p.amplitude * std::sin(kTwoPi * p.hz * t);
-        out[i] = float(s * (1.0 + chopDepth * std::sin(kTwoPi * chopHz * t)));
+        double low = 0, high = 0;
+        for (const Partial& p : body)
+            low += p.amplitude * std::sin(kTwoPi * p.hz * t);
+        for (const Partial& p : buzz)
+            high += p.amplitude * std::sin(kTwoPi * p.hz * t);
+        // A narrow pulse per blade pass: cos^4 of half the blade phase.
+        const double c = std::cos(std::numbers::pi * bladeHz * t);
+        const double pulse = c * c * c * c;
+        out[i] = float(low * (1.0 - chopDepth + chopDepth * 2.0 * pulse) + high * (0.3 + 1.4 * pulse));
     }
     return finish("engine_drone", std::move(out), 0.6f, kNoFade);
 }
@@ -183,6 +279,94 @@ AudioClipPtr ClipSynth::click() {
     return finish("click", std::move(out), 0.5f, 0.001); // a longer fade would eat the tick
 }
 
+AudioClipPtr ClipSynth::pickup() {
+    std::vector<float> out(samplesFor(0.55));
+    constexpr int notes[] = {88, 92, 95}; // E6 G#6 B6
+    for (int i = 0; i < 3; ++i)
+        addNote(out, {i * 0.055, i == 2 ? 0.45 : 0.2, midiToHz(notes[i]), 0.5, i == 2 ? 7.0 : 12.0, 0.3});
+    addNoise(out, {0.0, 0.4, 6000, 9000, 0.25, 0.01, 9, 0.7, true}, 0x5eed0011);
+    return finish("pickup", std::move(out), 0.7f, kFade);
+}
+
+AudioClipPtr ClipSynth::boost() {
+    constexpr double length = 0.9;
+    std::vector<float> out(samplesFor(length));
+    addNoise(out, {0.0, length, 300, 3200, 1.0, 0.12, 2.5, 0.8}, 0x5eed0012);
+    addGlide(out, {0.02, 0.75, 180, 720, 0.18, 0.1, 2.5, 0.6});
+    return finish("boost", std::move(out), 0.75f, kFade);
+}
+
+AudioClipPtr ClipSynth::refuelStart() {
+    std::vector<float> out(samplesFor(0.7));
+    addThump(out, 0.0, 0.8);
+    addNoise(out, {0.0, 0.05, 2500, 1800, 0.5, 0.0005, 60, 1.2}, 0x5eed0013); // the latch
+    addGlide(out, {0.08, 0.6, midiToHz(72), midiToHz(79), 0.35, 0.08, 3.0, 0.4});
+    return finish("refuel_start", std::move(out), 0.7f, kFade);
+}
+
+AudioClipPtr ClipSynth::refuelStop() {
+    std::vector<float> out(samplesFor(0.55));
+    addNoise(out, {0.0, 0.3, 3000, 5000, 0.5, 0.005, 10, 0.9, true}, 0x5eed0014);
+    addGlide(out, {0.03, 0.5, midiToHz(79), midiToHz(72), 0.35, 0.01, 4.0, 0.4});
+    return finish("refuel_stop", std::move(out), 0.65f, kFade);
+}
+
+AudioClipPtr ClipSynth::gear() {
+    constexpr double whirr = 0.42;
+    std::vector<float> out(samplesFor(whirr + 0.3));
+    // The motor: a buzzy tone climbing as it spins up, through a low band of noise.
+    addGlide(out, {0.0, whirr, 110, 170, 0.3, 0.04, 0.5, 1.0});
+    addGlide(out, {0.0, whirr, 220, 340, 0.12, 0.04, 0.5, 1.0});
+    addNoise(out, {0.0, whirr, 700, 1000, 0.25, 0.04, 0.5, 1.2}, 0x5eed0015);
+    addThump(out, whirr - 0.01, 0.7);
+    addNoise(out, {whirr - 0.01, 0.06, 3000, 2000, 0.5, 0.0005, 50, 1.0}, 0x5eed0016);
+    return finish("gear", std::move(out), 0.6f, kFade);
+}
+
+AudioClipPtr ClipSynth::touchDown() {
+    std::vector<float> out(samplesFor(0.5));
+    addThump(out, 0.0, 1.0);
+    addGlide(out, {0.005, 0.14, 1500, 900, 0.25, 0.003, 14, 0.5}); // the tyres' squeal
+    addNoise(out, {0.0, 0.16, 2600, 1800, 0.6, 0.002, 14, 0.5}, 0x5eed0017);
+    addNoise(out, {0.0, 0.45, 300, 150, 0.5, 0.01, 7, 1.0}, 0x5eed0018); // the rumble
+    return finish("touch_down", std::move(out), 0.75f, kFade);
+}
+
+AudioClipPtr ClipSynth::coinLand() {
+    std::vector<float> out(samplesFor(0.16));
+    // Partials in the ratios of a small struck disc, not a harmonic series: metal, not a beep.
+    addGlide(out, {0.0, 0.16, 2637, 2637, 0.5, 0.001, 28, 0.0});
+    addGlide(out, {0.0, 0.10, 2637 * 2.76, 2637 * 2.76, 0.2, 0.001, 45, 0.0});
+    addGlide(out, {0.0, 0.12, 1760, 1760, 0.2, 0.001, 35, 0.0});
+    return finish("coin_land", std::move(out), 0.6f, 0.001);
+}
+
+AudioClipPtr ClipSynth::fuelWarning() {
+    std::vector<float> out(samplesFor(0.62));
+    for (double start : {0.0, 0.28})
+        addNote(out, {start, 0.3, midiToHz(57), 0.5, 5, 0.9}); // A3
+    return finish("fuel_warning", std::move(out), 0.6f, kFade);
+}
+
+namespace {
+
+AudioClipPtr swish(const char* name, double fromHz, double toHz, std::uint32_t seed) {
+    constexpr double length = 0.28;
+    std::vector<float> out(samplesFor(length));
+    addNoise(out, {0.0, length, fromHz, toHz, 1.0, 0.06, 6, 0.7}, seed);
+    return finish(name, std::move(out), 0.6f, kFade);
+}
+
+} // namespace
+
+AudioClipPtr ClipSynth::screenOpen() {
+    return swish("screen_open", 700, 2600, 0x5eed0019);
+}
+
+AudioClipPtr ClipSynth::screenClose() {
+    return swish("screen_close", 2600, 700, 0x5eed001a);
+}
+
 AudioClipPtr ClipSynth::success() {
     constexpr int notes[] = {72, 76, 79, 84}; // C5 E5 G5 C6
     constexpr double step = 0.11;
@@ -205,24 +389,45 @@ AudioClipPtr ClipSynth::failure() {
 }
 
 AudioClipPtr ClipSynth::musicLoop() {
-    // 120 bpm: a beat is exactly 22050 samples and four bars exactly eight seconds.
-    constexpr double beat = 0.5, eighth = beat / 2;
-    constexpr int bars = 4;
-    // Melody in eighths, -1 rests: C, Am, F, G.
-    constexpr int melody[bars * 8] = {76, 79, 84, 79, 76, -1, 74, 76, //
-                                      72, 76, 81, 76, 72, -1, 71, 72, //
-                                      69, 72, 77, 72, 81, 79, 77, 76, //
-                                      74, 79, 83, 79, 74, -1, -1, -1};
-    constexpr int roots[bars] = {48, 45, 41, 43}; // C3 A2 F2 G2
-    constexpr int bassSteps[4] = {0, 7, 12, 7};   // root, fifth, octave, fifth
-    std::vector<float> out(samplesFor(bars * 4 * beat));
+    // 120 bpm: a beat is exactly 22050 samples and sixteen bars exactly 32 seconds. The form is
+    // A A' B A; the last bar sits on G, so the loop leans back into its first C.
+    constexpr double beat = 0.5, eighth = beat / 2, bar = 4 * beat;
+    constexpr int bars = 16;
+    // Melody in eighths, -1 rests.
+    constexpr int a[4][8] = {{76, 79, 84, 79, 76, -1, 74, 76},  // C
+                             {72, 76, 81, 76, 72, -1, 71, 72},  // Am
+                             {69, 72, 77, 72, 81, 79, 77, 76},  // F
+                             {74, 79, 83, 79, 74, -1, -1, -1}}; // G
+    constexpr int aEnd[8] = {71, 74, 79, 83, 81, 79, 77, 74};   // G, running on
+    constexpr int b[4][8] = {{77, 76, 74, 72, 74, -1, 72, 69},  // F
+                             {74, 76, 79, 76, 74, -1, 71, 74},  // G
+                             {76, 79, 83, 79, 76, 74, 72, 71},  // Em
+                             {72, 76, 81, 79, 76, -1, -1, -1}}; // Am
+    constexpr int aRoots[4] = {48, 45, 41, 43};                 // C3 A2 F2 G2
+    constexpr int bRoots[4] = {41, 43, 40, 45};                 // F2 G2 E2 A2
+    constexpr int bassSteps[4] = {0, 7, 12, 7};                 // root, fifth, octave, fifth
+    std::vector<float> out(samplesFor(bars * bar));
 
-    for (int i = 0; i < bars * 8; ++i)
-        if (melody[i] >= 0) addNote(out, {i * eighth, eighth * 0.95, midiToHz(melody[i]), 0.35, 4, 0.35});
-    for (int bar = 0; bar < bars; ++bar)
-        for (int b = 0; b < 4; ++b)
-            addNote(out,
-                    {(bar * 4 + b) * beat, beat * 0.9, midiToHz(roots[bar] + bassSteps[b]), 0.45, 3, 0.6});
+    for (int barIndex = 0; barIndex < bars; ++barIndex) {
+        const int section = barIndex / 4, inSection = barIndex % 4;
+        const bool isB = section == 2;
+        const int* melody = isB ? b[inSection] : (section == 1 && inSection == 3 ? aEnd : a[inSection]);
+        const int root = isB ? bRoots[inSection] : aRoots[inSection];
+        const double barStart = barIndex * bar;
+        for (int i = 0; i < 8; ++i)
+            if (melody[i] >= 0)
+                addNote(out, {barStart + i * eighth, eighth * 0.95, midiToHz(melody[i]), 0.35, 4, 0.35});
+        for (int k = 0; k < 4; ++k)
+            addNote(out, {barStart + k * beat, beat * 0.9, midiToHz(root + bassSteps[k]), 0.45, 3, 0.6});
+        // A soft pad under each bar: the chord's third and fifth an octave up, swelling in.
+        const bool minor = root == 45 || root == 40;
+        for (int interval : {12, minor ? 15 : 16, 19})
+            addGlide(out, {barStart, bar, midiToHz(root + interval), midiToHz(root + interval), 0.07, 0.35,
+                           0.3, 0.1});
+        // A light kick on the first and third beats.
+        for (int k : {0, 2})
+            addGlide(out, {barStart + k * beat, 0.18, 110, 50, 0.35, 0.002, 20, 0.0});
+    }
 
     // A quiet high tick on every off-beat.
     Noise noise(0x5eed0004);

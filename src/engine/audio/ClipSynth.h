@@ -25,7 +25,27 @@ class ClipSynth {
     static AudioClipPtr success();
     // Three falling tones, the last one sagging.
     static AudioClipPtr failure();
-    // Four bars at 120 beats per minute: a melody over a bass line and a light off-beat tick.
+    // A bright rising three-note sparkle over a little shimmer: something picked up.
+    static AudioClipPtr pickup();
+    // A rush of air sweeping up with a rising tone under it: a burst of speed.
+    static AudioClipPtr boost();
+    // A soft clunk, then a tone gliding up: a hose locking on and fuel starting to flow.
+    static AudioClipPtr refuelStart();
+    // A short hiss and a tone gliding down: the hose letting go.
+    static AudioClipPtr refuelStop();
+    // A motor whirring for a moment, then the clunk of the legs locking.
+    static AudioClipPtr gear();
+    // A tyre chirp over a heavy thump: wheels meeting the runway.
+    static AudioClipPtr touchDown();
+    // A tiny bright tink, light enough to repeat for every coin of a shower.
+    static AudioClipPtr coinLand();
+    // Two low soft beeps: the tank has run dry.
+    static AudioClipPtr fuelWarning();
+    // A short airy swish going up (a panel appearing) or down (going away).
+    static AudioClipPtr screenOpen();
+    static AudioClipPtr screenClose();
+    // Sixteen bars at 120 beats per minute: a melody over a bass line, a soft pad, a light kick
+    // and an off-beat tick.
     static AudioClipPtr musicLoop();
 };
 

@@ -23,7 +23,17 @@ const Synth kSynths[] = {
     {"click", &ClipSynth::click, false, 0.01f, 0.1f},
     {"success", &ClipSynth::success, false, 0.5f, 2.0f},
     {"failure", &ClipSynth::failure, false, 0.5f, 2.0f},
-    {"music_loop", &ClipSynth::musicLoop, true, 8.0f, 8.0f},
+    {"pickup", &ClipSynth::pickup, false, 0.2f, 1.0f},
+    {"boost", &ClipSynth::boost, false, 0.4f, 1.5f},
+    {"refuel_start", &ClipSynth::refuelStart, false, 0.3f, 1.0f},
+    {"refuel_stop", &ClipSynth::refuelStop, false, 0.3f, 1.0f},
+    {"gear", &ClipSynth::gear, false, 0.3f, 1.0f},
+    {"touch_down", &ClipSynth::touchDown, false, 0.2f, 1.0f},
+    {"coin_land", &ClipSynth::coinLand, false, 0.05f, 0.3f},
+    {"fuel_warning", &ClipSynth::fuelWarning, false, 0.3f, 1.0f},
+    {"screen_open", &ClipSynth::screenOpen, false, 0.1f, 0.5f},
+    {"screen_close", &ClipSynth::screenClose, false, 0.1f, 0.5f},
+    {"music_loop", &ClipSynth::musicLoop, true, 32.0f, 32.0f},
 };
 
 float largestStep(const std::vector<float>& s) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/GameManagerBase.h"
@@ -11,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "ui/buttons/ExtendedButton.h"
+#include "ui/menus/MenuManager.h"
+#include "ui/sound/ButtonClickSounds.h"
 #include "ui/sound/SoundManager.h"
 
 namespace {
@@ -62,6 +66,12 @@ class SoundManagerTest : public ::testing::Test {
         return rms(render(0.1));
     }
     std::vector<float> render(double i_Seconds) { return m_Device->render(int(i_Seconds * k_Rate)); }
+    static std::vector<std::string> names(const engine::AudioSource& i_Player) {
+        std::vector<std::string> out;
+        for (const engine::AudioClipPtr& clip : i_Player.playingOneShots())
+            out.push_back(clip->name());
+        return out;
+    }
 
     engine::AudioDevice* m_Device = nullptr;
     std::unique_ptr<engine::Scene> m_Scene;
@@ -183,6 +193,104 @@ TEST_F(SoundManagerTest, AGoneManagerNoLongerHearsTheGameReset) {
     m_Scene->frame(0.02);
     EXPECT_EQ(QuarrixSDKSlim::GameManagerBase::OnGameReset.size(), withManager - 1);
     QuarrixSDKSlim::GameManagerBase::OnGameReset.raise(); // reaches nothing freed
+}
+
+TEST_F(SoundManagerTest, EverythingSoundingAtOnceStaysUnderFullScale) {
+    SoundManager& manager = launch();
+    manager.PlayMusic(engine::ClipSynth::musicLoop());
+    // The engine at full loudness and its highest pitch.
+    engine::AudioSource& drone = player(manager.gameObject(), "Engine");
+    drone.setClip(engine::ClipSynth::engineDrone());
+    drone.setLoop(true);
+    drone.setVolume(SoundManager::VolumeFor(drone.clip(), SoundManager::Mix::Engine));
+    drone.setPitch(1.6f);
+    drone.play();
+    const engine::AudioClipPtr game[] = {
+        engine::ClipSynth::explosion(), engine::ClipSynth::touchDown(), engine::ClipSynth::success(),
+        engine::ClipSynth::failure(),   engine::ClipSynth::boost(),     engine::ClipSynth::pickup(),
+        engine::ClipSynth::coinLand(),  engine::ClipSynth::gear(),      engine::ClipSynth::refuelStart()};
+    manager.UIClickSFX = engine::ClipSynth::click();
+    manager.ScreenOpenSFX = engine::ClipSynth::screenOpen();
+    manager.CoinLandSFX = engine::ClipSynth::coinLand();
+    // A burst of everything every 50 ms for two seconds: far more than any moment of play.
+    float loudest = 0.0f;
+    double energy = 0.0;
+    for (int burst = 0; burst < 40; ++burst) {
+        for (const engine::AudioClipPtr& clip : game)
+            manager.PlayGameSound(clip, 0.4f);
+        for (int i = 0; i < 5; ++i) {
+            manager.PlayCoinLand();
+            manager.PlayUIClickSound();
+            manager.PlayScreenOpen();
+        }
+        const std::vector<float> mix = render(0.05);
+        for (float s : mix) {
+            loudest = std::max(loudest, std::abs(s));
+            energy += double(s) * s;
+        }
+        m_Scene->frame(0.05);
+    }
+    EXPECT_LE(loudest, 1.0f);
+    EXPECT_GT(loudest, 0.5f) << "the room is used";
+    EXPECT_GT(std::sqrt(energy / (40 * 0.05 * k_Rate)), 0.05) << "and not by silence";
+}
+
+TEST_F(SoundManagerTest, TheEngineLoopFollowsTheEffectsSwitchNotTheMusicOne) {
+    SoundManager& manager = launch();
+    engine::AudioSource& drone = player(manager.gameObject(), "Engine");
+    manager.AddGameLoop(drone);
+    EXPECT_FALSE(drone.mute());
+    manager.SetMusicMute(true);
+    EXPECT_FALSE(drone.mute());
+    EXPECT_TRUE(manager.MusicSource->mute());
+    manager.SetSFXMute(true);
+    EXPECT_TRUE(drone.mute());
+    manager.ToggleSFXMute();
+    EXPECT_FALSE(drone.mute());
+    EXPECT_TRUE(manager.IsMusicMuted()) << "the music switch is left as it was";
+
+    // A run that starts with effects muted mutes a loop added later.
+    engine::PlayerPrefs::setInt("IsSFXMuted", 1);
+    m_Scene = std::make_unique<engine::Scene>();
+    SoundManager& next = launch();
+    engine::AudioSource& later = player(next.gameObject(), "Engine");
+    next.AddGameLoop(later);
+    EXPECT_TRUE(later.mute());
+}
+
+TEST_F(SoundManagerTest, ButtonsClickAndScreensSwishButThePlayAreaStaysSilent) {
+    SoundManager& manager = launch();
+    manager.ScreenOpenSFX = engine::ClipSynth::screenOpen();
+    manager.ScreenCloseSFX = engine::ClipSynth::screenClose();
+    auto button = [&](const char* i_Name, bool i_Feedback) -> QuarrixSDKSlim::ExtendedButton& {
+        auto& b = m_Scene->createObject(i_Name).addComponent<QuarrixSDKSlim::ExtendedButton>();
+        b.CanDoScaleAnim = i_Feedback;
+        b.CanDoHaptics = i_Feedback;
+        return b;
+    };
+    QuarrixSDKSlim::ExtendedButton& play = button("Play", true);
+    QuarrixSDKSlim::ExtendedButton& surface = button("Input", false);
+    QuarrixSDKSlim::ExtendedButton& off = button("Off", true);
+    off.SetInteractable(false);
+    m_Scene->createObject("Clicks").addComponent<glidepath::ButtonClickSounds>();
+    m_Scene->frame(0.02);
+
+    const engine::PointerEventData tap{};
+    surface.onPointerClick(tap);
+    off.onPointerClick(tap);
+    EXPECT_TRUE(names(*manager.SFXUIAudioSource).empty()) << "no click for steering or a dead button";
+    play.onPointerClick(tap);
+    EXPECT_EQ(names(*manager.SFXUIAudioSource), std::vector<std::string>{"click"});
+    EXPECT_TRUE(names(*manager.SFXGameAudioSource).empty()) << "interface sounds use their own player";
+    render(0.2);
+
+    glidepath::MenuManager& menus = m_Scene->createObject("Menus").addComponent<glidepath::MenuManager>();
+    auto& screen =
+        m_Scene->createObject("Screen").addComponent<QuarrixSDKSlim::MenuManagerV1::MenuScreenBase>();
+    menus.OnMenu_ScreenOpenStart(screen);
+    EXPECT_EQ(names(*manager.SFXUIAudioSource), std::vector<std::string>{"screen_open"});
+    menus.OnMenu_ScreenCloseStart(screen);
+    EXPECT_EQ(names(*manager.SFXUIAudioSource), (std::vector<std::string>{"screen_open", "screen_close"}));
 }
 
 } // namespace
