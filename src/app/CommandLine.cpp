@@ -70,8 +70,9 @@ options:
                         frame lengths and events on the same frames, so it ends as the
                         recorded run did (a script without frame lengths plays like --input)
   --screenshot FILE.png write the last frame as a PNG (with --headless it renders offscreen)
-  --size WxH            window size in pixels (default 540x960)
-  --fullscreen          fill the screen
+  --size WxH            window size in pixels (default 540x960); the game's 540x960 frame is
+                        scaled to fit it, with bars on the spare sides
+  --fullscreen          fill the screen (F11 switches at any time)
   --demo NAME           show an engine demo scene instead of the game (render, ui)
 
 exit status: 0 done, 1 runtime failure, 2 bad arguments or bad data

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/AssetPaths.h"
+#include "app/FocusPause.h"
 #include "app/WindowPlatform.h"
 #include "app/demo/RenderDemo.h"
 #include "app/demo/UiDemo.h"
@@ -33,17 +35,22 @@ void setUpApplication(const CommandLine& cl) {
     engine::Application::setHeadless(cl.headless);
 }
 
-const std::filesystem::path kAssets = GLIDEPATH_ASSETS_DIR;
+// The installed share folder when there is one, else the source tree the build came from.
+const std::filesystem::path& assetsDir() {
+    static const std::filesystem::path dir = findAssetsDir(executablePath(), GLIDEPATH_ASSETS_DIR);
+    return dir;
+}
 
-std::filesystem::path levelsDir(const CommandLine& cl) { return cl.levelsDir.value_or(kAssets / "levels"); }
+std::filesystem::path levelsDir(const CommandLine& cl) { return cl.levelsDir.value_or(assetsDir() / "levels"); }
 
 // Everything authored is read and checked before the first frame, so bad data stops start-up
 // with its file and field instead of failing in the middle of a run.
 void loadGameData(const CommandLine& cl) {
-    LoadConfiguration(cl.configFile.value_or(kAssets / "config" / "game_config.json"),
-                      cl.settingsFile.value_or(kAssets / "config" / "game_settings.json"));
+    const std::filesystem::path& assets = assetsDir();
+    LoadConfiguration(cl.configFile.value_or(assets / "config" / "game_config.json"),
+                      cl.settingsFile.value_or(assets / "config" / "game_settings.json"));
     validateLevels(levelsDir(cl));
-    const std::filesystem::path services = cl.servicesFile.value_or(kAssets / "config" / "services.json");
+    const std::filesystem::path services = cl.servicesFile.value_or(assets / "config" / "services.json");
     engine::AdNetwork::instance().configure(engine::AdNetworkSettings::load(services));
     std::string token = engine::AnalyticsCollector::tokenFromEnvironment();
     if (token.find_first_of("\r\n") != std::string::npos)
@@ -67,8 +74,10 @@ std::string registerScenes(const CommandLine& cl) {
     engine::SceneManager::registerScene("Loading", [](engine::Scene& s) { buildLoadingScene(s); });
     GameSceneOptions options;
     options.autopilot = cl.autopilot;
-    engine::SceneManager::registerScene("Game",
-                                        [levels, options](engine::Scene& s) { buildGameScene(s, levels, options); });
+    engine::SceneManager::registerScene("Game", [levels, options](engine::Scene& s) {
+        buildGameScene(s, levels, options);
+        s.createObject("FocusPause").addComponent<FocusPause>();
+    });
     return "Loading";
 }
 

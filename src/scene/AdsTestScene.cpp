@@ -152,7 +152,7 @@ QuarrixSDKSlim::AdsDebugButtons& buildDebugPanel(engine::Scene& i_Scene, engine:
         engine::Text* label = nullptr;
         engine::Button& button =
             toolButton(i_Scene, panel, entry.name, k_Top, Vec2(0.0f, y), k_ToolButtonSize, entry.text,
-                       isToggle ? palette::Accent : palette::Link, &label);
+                       isToggle ? palette::AccentInk : palette::Link, &label);
         if (isToggle) {
             dummyLabel = label;
             engine::Ref<engine::Text> text(label);

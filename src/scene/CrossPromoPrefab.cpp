@@ -91,7 +91,7 @@ engine::Ref<engine::VideoPlayer> buildVideo(engine::Scene& i_Scene, engine::Game
 engine::Ref<engine::Text> buildTexts(engine::Scene& i_Scene, engine::GameObject& i_Panel) {
     engine::GameObject& caption = placed(i_Scene, "Caption", i_Panel, Vec2(0.0f, 1.0f),
                                          Vec2(k_ColumnX, -40.0f), Vec2(k_ColumnWidth - k_CloseSize, 56.0f));
-    prefab::label(caption, "NEW GAME", 36.0f, palette::Accent, true, engine::TextAnchor::MiddleLeft);
+    prefab::label(caption, "NEW GAME", 36.0f, palette::AccentInk, true, engine::TextAnchor::MiddleLeft);
     engine::GameObject& line = placed(i_Scene, "Promotext", i_Panel, Vec2(0.0f, 0.5f), Vec2(k_ColumnX, 28.0f),
                                       Vec2(k_ColumnWidth, 150.0f));
     engine::Text& text =

@@ -4,6 +4,7 @@
 
 #include "app/WindowPlatform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 
 namespace {
 
@@ -69,6 +70,36 @@ TEST_F(WindowPlatformTest, QuitEndsTheRun) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(platform->pollEvents());
+}
+
+// A window of another size shows the same 540x960 frame scaled to fit: the game keeps its
+// reference size and the pointer arrives in the frame's pixels. F11 belongs to the window.
+TEST(WindowPlatformFrame, ABiggerWindowKeepsTheReferenceFrameAndMapsThePointer) {
+    engine::Input::reset();
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.width = 1280; // a landscape window: bars left and right
+    options.height = 960;
+    glidepath::WindowPlatform platform(options);
+    EXPECT_EQ(engine::Screen::width(), 540);
+    EXPECT_EQ(engine::Screen::height(), 960);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 370 + 270; // the frame is 540 wide, centred: it starts at x 370
+    e.button.y = 700;
+    SDL_PushEvent(&e);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&key);
+    ASSERT_TRUE(platform.pollEvents());
+    engine::Input::dispatchQueued();
+    EXPECT_EQ(engine::Input::mousePosition(), engine::Vec2(270, 700));
+    EXPECT_FALSE(engine::Input::getKeyDown("F11"));
+    EXPECT_EQ(engine::Screen::width(), 540) << "polling keeps the frame size";
+    engine::Input::reset();
 }
 
 } // namespace

@@ -78,7 +78,13 @@ const FrameStats& FrameStats::last() {
     return g_lastStats;
 }
 
+// Where the frame goes on the default framebuffer (Renderer::setOutputRect).
+struct OutputRect {
+    int x = 0, y = 0, width = 0, height = 0, surfaceWidth = 0, surfaceHeight = 0;
+};
+
 struct Renderer::Impl : OverlayPainter {
+    OutputRect output;
     std::string meshFragment =
         join(shaders::kMeshFragmentHead, shaders::kFogFunction, shaders::kMeshFragmentBody);
     std::string dynamicFragment =
@@ -567,11 +573,26 @@ void Renderer::render(Scene& scene) {
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, r.screen.width, r.screen.height, 0, 0, r.screen.width, r.screen.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const OutputRect& out = r.output;
+    if (out.width > 0 && out.height > 0) {
+        glViewport(0, 0, out.surfaceWidth, out.surfaceHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        int bottom = out.surfaceHeight - out.y - out.height; // GL counts rows from the bottom
+        bool same = out.width == r.screen.width && out.height == r.screen.height;
+        glBlitFramebuffer(0, 0, r.screen.width, r.screen.height, out.x, bottom, out.x + out.width,
+                          bottom + out.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    } else {
+        glBlitFramebuffer(0, 0, r.screen.width, r.screen.height, 0, 0, r.screen.width, r.screen.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (r.frame % 60 == 0) r.cache.sweep(r.frame, kMaxIdleFrames);
     g_lastStats = r.stats;
+}
+
+void Renderer::setOutputRect(int x, int y, int width, int height, int surfaceWidth, int surfaceHeight) {
+    m_impl->output = OutputRect{x, y, width, height, surfaceWidth, surfaceHeight};
 }
 
 Image Renderer::captureFrame() const {

@@ -27,13 +27,16 @@ struct FrameStats {
 // framebuffer and captureFrame() reads back.
 // Needs a current context (Window) for its whole life.
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     void render(Scene& scene);
+    // Where render() shows the frame on the default framebuffer, in its pixels from the top
+    // left, scaled to fit and the rest cleared black; a zero size shows it 1:1 at the origin.
+    void setOutputRect(int x, int y, int width, int height, int surfaceWidth, int surfaceHeight);
 
     // The last rendered frame, rows from the top.
     Image captureFrame() const;
@@ -45,7 +48,7 @@ public:
     // Waits until the GPU has finished every command given so far (timing, benchmarks).
     void finish() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

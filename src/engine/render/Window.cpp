@@ -205,6 +205,20 @@ void Window::setFullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(sdl(m_window), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+bool Window::fullscreen() const {
+    return !m_offscreen && (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::setIcon(const Image& icon) {
+    if (m_offscreen || icon.empty()) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(sdl(m_window), surface);
+    SDL_FreeSurface(surface);
+}
+
 void Window::setTitle(const std::string& title) {
     SDL_SetWindowTitle(sdl(m_window), title.c_str());
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
+
 namespace engine {
 
 // A platform event, free of SDL types. Positions are window pixels with the origin at the top left.
@@ -44,7 +46,7 @@ struct WindowOptions {
 // An SDL2 window with an OpenGL 3.3 core context, or the same context offscreen.
 // Only one exists at a time; its context is current on the calling (main) thread.
 class Window {
-public:
+  public:
     // Null, with the reason in error, when no context can be made.
     static std::unique_ptr<Window> create(const WindowOptions& options, std::string* error = nullptr);
     ~Window();
@@ -64,9 +66,12 @@ public:
     std::string videoDriver() const;
     bool closeRequested() const { return m_closeRequested; }
     void setFullscreen(bool fullscreen);
+    bool fullscreen() const;
     void setTitle(const std::string& title);
+    // The picture the desktop shows for the window (title bar, task switcher).
+    void setIcon(const Image& icon);
 
-private:
+  private:
     Window() = default;
     void* m_window = nullptr;  // SDL_Window
     void* m_context = nullptr; // SDL_GLContext

@@ -58,6 +58,7 @@ const LaidOutText& Text::layoutAt(float pixelsPerUnit) const {
                   s.color,
                   s.alignment,
                   s.wrap,
+                  s.balanced,
                   s.richText,
                   m_bestFit,
                   box};

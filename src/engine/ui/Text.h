@@ -22,6 +22,8 @@ class Text : public Cloneable<Text, Graphic> {
     void setAlignment(TextAnchor a) { m_settings.alignment = a; }
     bool wrap() const { return m_settings.wrap; }
     void setWrap(bool v) { m_settings.wrap = v; }
+    bool balancedWrap() const { return m_settings.balanced; }
+    void setBalancedWrap(bool v) { m_settings.balanced = v; }
     bool richText() const { return m_settings.richText; }
     void setRichText(bool v) { m_settings.richText = v; }
     float lineSpacing() const { return m_settings.lineSpacing; }
@@ -64,7 +66,7 @@ class Text : public Cloneable<Text, Graphic> {
         float fontSize = 0, lineSpacing = 0, pixelsPerUnit = 0, bestFitMin = 0;
         Color color{0.0f};
         TextAnchor alignment = TextAnchor::UpperLeft;
-        bool wrap = false, richText = false, bestFit = false;
+        bool wrap = false, balanced = false, richText = false, bestFit = false;
         Vec2 box{0.0f};
         bool operator==(const LayoutKey&) const = default;
     };

@@ -171,7 +171,20 @@ LaidOutText arrange(const std::vector<Line>& lines, const TextSettings& s, Vec2 
 LaidOutText layoutScaled(std::string_view text, const TextSettings& s, Vec2 box, float sizeScale) {
     if (!s.regular && !UiFont::defaultRegular()) return {}; // no font installed: labels stay empty
     std::vector<StyledChar> chars = styleText(text, s, sizeScale);
-    return arrange(breakLines(chars, box.x, s.wrap, s.pixelsPerUnit), s, box, sizeScale);
+    std::vector<Line> lines = breakLines(chars, box.x, s.wrap, s.pixelsPerUnit);
+    if (s.wrap && s.balanced && lines.size() > 1) {
+        // Bisect the width: the narrowest that still breaks into as many lines.
+        float low = 0.0f, high = box.x;
+        for (int step = 0; step < 14 && high - low > 0.5f; ++step) {
+            float mid = (low + high) * 0.5f;
+            if (breakLines(chars, mid, true, s.pixelsPerUnit).size() == lines.size())
+                high = mid;
+            else
+                low = mid;
+        }
+        if (high < box.x) lines = breakLines(chars, high, true, s.pixelsPerUnit);
+    }
+    return arrange(lines, s, box, sizeScale);
 }
 
 } // namespace

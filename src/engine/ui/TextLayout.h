@@ -19,6 +19,9 @@ struct TextSettings {
     Color color{1.0f};
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
+    // Wrapped text takes the narrowest width that keeps its number of lines, so the lines come
+    // out about even instead of leaving one word alone on the last.
+    bool balanced = false;
     bool richText = true;
     float lineSpacing = 1.0f;
     float pixelsPerUnit = 1.0f;

@@ -48,6 +48,16 @@ const std::shared_ptr<UiFont>& UiFont::defaultBold() {
     return font;
 }
 
+const std::shared_ptr<UiFont>& UiFont::display() {
+    static const std::shared_ptr<UiFont> font = [] {
+        std::error_code ec;
+        std::shared_ptr<UiFont> face =
+            std::filesystem::exists(kDisplayPath, ec) ? load(kDisplayPath) : nullptr;
+        return face ? face : defaultBold();
+    }();
+    return font;
+}
+
 UiFont::~UiFont() {
     if (m_face) FT_Done_Face(m_face);
     if (m_library) FT_Done_FreeType(m_library);

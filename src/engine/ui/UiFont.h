@@ -39,12 +39,17 @@ class UiFont {
   public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kDefaultBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The display face for titles, numbers and buttons (Debian's fonts-league-spartan).
+    static constexpr const char* kDisplayPath =
+        "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
 
     // Null (with a notice in the log) when the file cannot be read as a font.
     static std::shared_ptr<UiFont> load(const std::filesystem::path& file);
     // DejaVu Sans and DejaVu Sans Bold, loaded once.
     static const std::shared_ptr<UiFont>& defaultRegular();
     static const std::shared_ptr<UiFont>& defaultBold();
+    // League Spartan Bold, loaded once; DejaVu Sans Bold where it is not installed.
+    static const std::shared_ptr<UiFont>& display();
 
     ~UiFont();
     UiFont(const UiFont&) = delete;

@@ -1,7 +1,10 @@
 #include "ui/prefabs/PrefabWidgets.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/IconLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -14,7 +17,6 @@ namespace glidepath::prefab {
 
 namespace {
 
-constexpr float k_ShadowDrop = 14.0f;
 // Icons are rasterised at about the size they show on a 1080-wide window.
 constexpr int k_IconPixels = 192;
 
@@ -70,7 +72,16 @@ engine::Text& label(engine::GameObject& i_Object, const std::string& i_Text, flo
     text.setColor(i_Color);
     text.setAlignment(i_Alignment);
     text.setRaycastTarget(false);
-    if (i_Bold) text.setFont(engine::UiFont::defaultBold(), engine::UiFont::defaultBold());
+    const std::shared_ptr<engine::UiFont>& face = font(i_Bold ? FontRole::Display : FontRole::Body);
+    text.setFont(face, face);
+    return text;
+}
+
+engine::Text& styledLabel(engine::GameObject& i_Object, const std::string& i_Text, const TextStyle& i_Style,
+                          engine::TextAnchor i_Alignment) {
+    engine::Text& text =
+        label(i_Object, i_Text, i_Style.Size, i_Style.Color, i_Style.Font == FontRole::Display, i_Alignment);
+    if (i_Style.OutlineWidth > 0.0f) text.setOutline(i_Style.Outline, i_Style.OutlineWidth);
     return text;
 }
 
@@ -78,13 +89,37 @@ QuarrixSDKSlim::ExtendedButton& button(engine::GameObject& i_Object) {
     if (engine::UiImage* image = i_Object.getComponent<engine::UiImage>()) image->setRaycastTarget(true);
     QuarrixSDKSlim::ExtendedButton& extended = i_Object.addComponent<QuarrixSDKSlim::ExtendedButton>();
     extended.m_OriginalImage = i_Object.getComponent<engine::UiImage>();
+    engine::Button::ColorBlock colors = extended.colors();
+    colors.highlighted = colors.normal;
+    extended.setColors(colors);
     return extended;
+}
+
+engine::GameObject& pillButton(engine::Scene& i_Scene, const std::string& i_Name,
+                               engine::GameObject& i_Parent, engine::Vec2 i_Anchor, engine::Vec2 i_Position,
+                               float i_Width, const ButtonStyle& i_Style, const std::string& i_LabelName,
+                               const std::string& i_Text) {
+    const engine::Vec2 size(i_Width, i_Style.Height);
+    engine::GameObject& object = node(i_Scene, i_Name, &i_Parent);
+    place(object, i_Anchor, i_Position, size);
+    roundedImage(object, size, size.y * 0.5f, i_Style.Face);
+    button(object);
+    engine::GameObject& caption = node(i_Scene, i_LabelName, &object);
+    // Caps sit a little high in their line box; nudge them to the optical middle.
+    place(caption, engine::Vec2(0.5f), engine::Vec2(0.0f, -4.0f), size - engine::Vec2(48.0f, 0.0f));
+    TextStyle style = texts::Button;
+    style.Color = i_Style.Label;
+    style.Size = std::min(texts::Button.Size, i_Style.Height * 0.46f);
+    engine::Text& label = styledLabel(caption, i_Text, style);
+    label.setWrap(false);
+    label.setBestFit(true, style.Size * 0.6f);
+    return object;
 }
 
 engine::GameObject& shadowedPanel(engine::Scene& i_Scene, const std::string& i_Name,
                                   engine::GameObject& i_Parent, engine::Vec2 i_Size, float i_Radius) {
     engine::GameObject& shadow = node(i_Scene, i_Name + "Shadow", &i_Parent);
-    place(shadow, engine::Vec2(0.5f), engine::Vec2(0.0f, -k_ShadowDrop), i_Size);
+    place(shadow, engine::Vec2(0.5f), engine::Vec2(0.0f, -spacing::ShadowDrop), i_Size);
     roundedImage(shadow, i_Size, i_Radius, palette::Shadow);
     engine::GameObject& panel = node(i_Scene, i_Name, &i_Parent);
     place(panel, engine::Vec2(0.5f), engine::Vec2(0.0f), i_Size);

@@ -56,11 +56,19 @@ template <class T> T& finish(T& i_Screen) {
 
 engine::GameObject& textNode(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject& i_Parent,
                              Vec2 i_Anchor, Vec2 i_Position, Vec2 i_Size, const std::string& i_Text,
-                             float i_FontSize, engine::Color i_Color, bool i_Bold) {
+                             const prefab::TextStyle& i_Style) {
     engine::GameObject& object = prefab::node(i_Scene, i_Name, &i_Parent);
     prefab::place(object, i_Anchor, i_Position, i_Size);
-    prefab::label(object, i_Text, i_FontSize, i_Color, i_Bold);
+    prefab::styledLabel(object, i_Text, i_Style);
     return object;
+}
+
+// A sentence that may take two lines, broken so both lines come out about as long.
+engine::Text& balance(engine::GameObject& i_Object) {
+    engine::Text& text = *i_Object.getComponent<engine::Text>();
+    text.setWrap(true);
+    text.setBalancedWrap(true);
+    return text;
 }
 
 engine::GameObject& iconNode(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject& i_Parent,
@@ -72,26 +80,32 @@ engine::GameObject& iconNode(engine::Scene& i_Scene, const std::string& i_Name, 
     return object;
 }
 
+// A dimmed backdrop that takes every tap meant for what lies behind a modal card.
+void dimBackdrop(engine::Scene& i_Scene, engine::GameObject& i_Group) {
+    engine::GameObject& dim = prefab::node(i_Scene, "Dim", &i_Group);
+    prefab::fill(dim);
+    prefab::flatImage(dim, palette::Dim, true);
+}
+
 // A round corner button with an icon, the shape shared by the gear and the vibration switch.
 engine::GameObject& cornerButton(engine::Scene& i_Scene, const std::string& i_Name,
                                  engine::GameObject& i_Parent) {
     constexpr Vec2 size{150.0f, 150.0f};
     engine::GameObject& object = prefab::node(i_Scene, i_Name, &i_Parent);
-    prefab::place(object, k_TopRight, Vec2(-56.0f, -64.0f), size);
-    prefab::roundedImage(object, size, 44.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.92f));
+    prefab::place(object, k_TopRight, Vec2(-prefab::spacing::ScreenMargin, -64.0f), size);
+    prefab::roundedImage(object, size, prefab::spacing::RowRadius, palette::Panel);
     prefab::button(object);
     return object;
 }
 
 void buildTitle(engine::Scene& i_Scene, engine::GameObject& i_Group) {
+    // Over the live level: white type with an ink rim reads on the sky and the ground alike.
     engine::GameObject& title = prefab::node(i_Scene, "Title", &i_Group);
     prefab::place(title, k_Top, Vec2(0.0f, -300.0f), Vec2(1000.0f, 320.0f));
-    textNode(i_Scene, "LogoShadow", title, k_Top, Vec2(6.0f, -8.0f), Vec2(1000.0f, 190.0f), "GLIDEPATH",
-             150.0f, palette::Shadow, true);
-    textNode(i_Scene, "Logo", title, k_Top, Vec2(0.0f), Vec2(1000.0f, 190.0f), "GLIDEPATH", 150.0f,
-             palette::White, true);
+    textNode(i_Scene, "Logo", title, k_Top, Vec2(0.0f), Vec2(1000.0f, 190.0f), "GLIDEPATH",
+             prefab::texts::Logo);
     textNode(i_Scene, "Tagline", title, k_Top, Vec2(0.0f, -190.0f), Vec2(1000.0f, 90.0f),
-             "Fly. Refuel. Land.", 54.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.9f), false);
+             "Fly. Refuel. Land.", prefab::texts::Tagline);
 }
 
 void buildTapToStart(engine::Scene& i_Scene, engine::GameObject& i_Group) {
@@ -101,14 +115,21 @@ void buildTapToStart(engine::Scene& i_Scene, engine::GameObject& i_Group) {
     prefab::flatImage(area, palette::Clear, true);
     ExtendedButton& tap = prefab::button(area);
 
+    // High enough to leave the plane on its runway in view below it.
     constexpr Vec2 pillSize{660.0f, 150.0f};
+    constexpr float pillBottom = 900.0f;
+    const prefab::ButtonStyle& style = prefab::buttons::Primary;
+    engine::GameObject& shadow = prefab::node(i_Scene, "HintShadow", &area);
+    prefab::place(shadow, k_Bottom, Vec2(0.0f, pillBottom - prefab::spacing::ShadowDrop), pillSize);
+    prefab::roundedImage(shadow, pillSize, pillSize.y * 0.5f, palette::Shadow);
     engine::GameObject& hint = prefab::node(i_Scene, "Hint", &area);
-    prefab::place(hint, k_Bottom, Vec2(0.0f, 560.0f), pillSize);
-    prefab::roundedImage(hint, pillSize, 75.0f, palette::Accent);
-    textNode(i_Scene, "Label", hint, k_Centre, Vec2(0.0f, -4.0f), pillSize, "TAP TO START", 66.0f,
-             palette::White, true);
-    iconNode(i_Scene, "Hand", area, k_Bottom, Vec2(80.0f, 300.0f), 230.0f, engine::Icon::HandPointer,
-             palette::White)
+    prefab::place(hint, k_Bottom, Vec2(0.0f, pillBottom), pillSize);
+    prefab::roundedImage(hint, pillSize, pillSize.y * 0.5f, style.Face);
+    prefab::TextStyle label = prefab::texts::Button;
+    label.Color = style.Label;
+    textNode(i_Scene, "Label", hint, k_Centre, Vec2(0.0f, -4.0f), pillSize, "TAP TO START", label);
+    iconNode(i_Scene, "Hand", area, k_Bottom, Vec2(120.0f, pillBottom - 190.0f), 190.0f,
+             engine::Icon::HandPointer, palette::White)
         .addComponent<TapHintAnimation>();
     // The press feedback moves the hint, not the whole screen.
     tap.m_ScalerObject = &hint;
@@ -136,24 +157,31 @@ void buildVibrationCorner(engine::Scene& i_Scene, engine::GameObject& i_Group) {
     object.addComponent<QuarrixSDKSlim::VibrationButton>().SetRefs();
 }
 
-// A card row: icon, title and an on/off pill on the right; the whole row is the button.
+// A card row: icon, title with a plain-words caption under it, and an on/off pill on the right;
+// the whole row is the button.
 void buildToggleRow(engine::Scene& i_Scene, engine::GameObject& i_Panel, const std::string& i_Name, float i_Y,
-                    engine::Icon i_Icon, const std::string& i_Title) {
-    constexpr Vec2 rowSize{780.0f, 180.0f};
+                    engine::Icon i_Icon, const std::string& i_Title, const std::string& i_Caption) {
+    constexpr Vec2 rowSize{780.0f, 170.0f};
     constexpr Vec2 pillSize{200.0f, 104.0f};
     constexpr float knob = 84.0f;
     engine::GameObject& row = prefab::node(i_Scene, i_Name, &i_Panel);
     prefab::place(row, k_Top, Vec2(0.0f, i_Y), rowSize);
-    prefab::roundedImage(row, rowSize, 44.0f, palette::Card);
+    prefab::roundedImage(row, rowSize, prefab::spacing::RowRadius, palette::Card);
     prefab::button(row);
-    iconNode(i_Scene, "Icon", row, k_Left, Vec2(56.0f, 0.0f), 104.0f, i_Icon, palette::Ink);
+    iconNode(i_Scene, "Icon", row, k_Left, Vec2(48.0f, 0.0f), 100.0f, i_Icon, palette::Ink);
     engine::GameObject& title = prefab::node(i_Scene, "Title", &row);
-    prefab::place(title, k_Left, Vec2(196.0f, 0.0f), Vec2(340.0f, 100.0f));
+    prefab::place(title, k_Left, Vec2(184.0f, 22.0f), Vec2(340.0f, 70.0f));
     engine::Text& text =
-        prefab::label(title, i_Title, 50.0f, palette::Ink, true, engine::TextAnchor::MiddleLeft);
+        prefab::styledLabel(title, i_Title, prefab::texts::RowTitle, engine::TextAnchor::MiddleLeft);
     // One line; a longer title shrinks rather than wraps.
     text.setWrap(false);
     text.setBestFit(true, 36.0f);
+    engine::GameObject& caption = prefab::node(i_Scene, "Caption", &row);
+    prefab::place(caption, k_Left, Vec2(184.0f, -36.0f), Vec2(330.0f, 50.0f));
+    engine::Text& words =
+        prefab::styledLabel(caption, i_Caption, prefab::texts::Caption, engine::TextAnchor::MiddleLeft);
+    words.setWrap(false);
+    words.setBestFit(true, 26.0f);
 
     engine::GameObject& pill = prefab::node(i_Scene, "Switch", &row);
     prefab::place(pill, k_Right, Vec2(-40.0f, 0.0f), pillSize);
@@ -189,65 +217,63 @@ Screen_Welcome& buildWelcomeScreen(engine::Scene& i_Scene, engine::GameObject& i
 Screen_Settings& buildSettingsScreen(engine::Scene& i_Scene, engine::GameObject& i_Root) {
     engine::GameObject* group = nullptr;
     Screen_Settings& screen = screenObject<Screen_Settings>(i_Scene, i_Root, group);
-    engine::GameObject& dim = prefab::node(i_Scene, "Dim", group);
-    prefab::fill(dim);
-    prefab::flatImage(dim, palette::Dim, true);
+    dimBackdrop(i_Scene, *group);
 
-    constexpr Vec2 panelSize{900.0f, 950.0f};
-    engine::GameObject& panel = prefab::shadowedPanel(i_Scene, "Panel", *group, panelSize, 64.0f);
-    textNode(i_Scene, "Header", panel, k_Top, Vec2(0.0f, -70.0f), Vec2(700.0f, 130.0f), "SETTINGS", 88.0f,
-             palette::Ink, true);
-    buildToggleRow(i_Scene, panel, "MusicToggle", -250.0f, engine::Icon::Note, "MUSIC");
-    buildToggleRow(i_Scene, panel, "SFXToggle", -470.0f, engine::Icon::Speaker, "SFX");
-    buildToggleRow(i_Scene, panel, "VibrationToggle", -690.0f, engine::Icon::Vibration, "VIBRATION");
+    // The card in the middle of the window, where scripted taps find its switches (the sound
+    // switch at 395, 522 of the 540x960 window), and under it with room to breathe the round
+    // close button.
+    constexpr Vec2 panelSize{900.0f, 830.0f};
+    constexpr float closeSize = 150.0f;
+    engine::GameObject& card = prefab::node(i_Scene, "Card", group);
+    prefab::place(card, k_Centre, Vec2(0.0f), panelSize);
+    engine::GameObject& panel =
+        prefab::shadowedPanel(i_Scene, "Panel", card, panelSize, prefab::spacing::CardRadius);
+    textNode(i_Scene, "Header", panel, k_Top, Vec2(0.0f, -prefab::spacing::CardPadding), Vec2(700.0f, 120.0f),
+             "SETTINGS", prefab::texts::Heading);
+    constexpr float firstRow = -220.0f, rowStep = 170.0f + prefab::spacing::Gap;
+    buildToggleRow(i_Scene, panel, "MusicToggle", firstRow, engine::Icon::Note, "MUSIC", "Background music");
+    buildToggleRow(i_Scene, panel, "SFXToggle", firstRow - rowStep, engine::Icon::Speaker, "SFX",
+                   "Sound effects");
+    buildToggleRow(i_Scene, panel, "VibrationToggle", firstRow - 2.0f * rowStep, engine::Icon::Vibration,
+                   "VIBRATION", "Buzz on taps");
 
-    constexpr Vec2 closeSize{130.0f, 130.0f};
-    engine::GameObject& close = prefab::node(i_Scene, "CloseButton", &panel);
-    prefab::place(close, k_TopRight, Vec2(-30.0f, -30.0f), closeSize);
-    prefab::roundedImage(close, closeSize, closeSize.x * 0.5f, palette::Stop);
+    engine::GameObject& close = prefab::node(i_Scene, "CloseButton", &card);
+    prefab::place(close, k_Bottom, Vec2(0.0f, -(closeSize + prefab::spacing::Gap * 2.0f)), Vec2(closeSize));
+    prefab::roundedImage(close, Vec2(closeSize), closeSize * 0.5f, palette::Panel);
     prefab::button(close);
-    iconNode(i_Scene, "Icon", close, k_Centre, Vec2(0.0f), 70.0f, engine::Icon::Close, palette::White);
+    iconNode(i_Scene, "Icon", close, k_Centre, Vec2(0.0f), 64.0f, engine::Icon::Close, palette::Ink);
     return finish(screen);
 }
 
 Screen_GDPR& buildGDPRScreen(engine::Scene& i_Scene, engine::GameObject& i_Root) {
     engine::GameObject* group = nullptr;
     Screen_GDPR& screen = screenObject<Screen_GDPR>(i_Scene, i_Root, group);
-    engine::GameObject& dim = prefab::node(i_Scene, "Dim", group);
-    prefab::fill(dim);
-    prefab::flatImage(dim, palette::Dim, true);
+    dimBackdrop(i_Scene, *group);
 
+    // The card sits below the welcome title, which shows dimmed above it, never cut through;
+    // its accept button stays where scripted taps find it (270, 700 of the 540x960 window).
     const QuarrixSDKSlim::GDPRData::TextData authored;
-    constexpr Vec2 panelSize{920.0f, 1180.0f};
-    engine::GameObject& panel = prefab::shadowedPanel(i_Scene, "Panel", *group, panelSize, 64.0f);
-    iconNode(i_Scene, "Badge", panel, k_Top, Vec2(0.0f, -70.0f), 150.0f, engine::Icon::Lock, palette::Link);
-    engine::GameObject& title = textNode(i_Scene, "Title", panel, k_Top, Vec2(0.0f, -250.0f),
-                                         Vec2(800.0f, 180.0f), authored.TitleText, 70.0f, palette::Ink, true);
-    title.getComponent<engine::Text>()->setWrap(true);
+    constexpr Vec2 panelSize{920.0f, 940.0f};
+    constexpr float cardTop = 610.0f; // from the top of the 1920-high layout, below the tagline
+    engine::GameObject& card = prefab::node(i_Scene, "Card", group);
+    prefab::place(card, k_Top, Vec2(0.0f, -cardTop), panelSize);
+    engine::GameObject& panel =
+        prefab::shadowedPanel(i_Scene, "Panel", card, panelSize, prefab::spacing::CardRadius);
+    iconNode(i_Scene, "Badge", panel, k_Top, Vec2(0.0f, -44.0f), 110.0f, engine::Icon::Lock, palette::Link);
+    balance(textNode(i_Scene, "Title", panel, k_Top, Vec2(0.0f, -174.0f), Vec2(780.0f, 96.0f),
+                     authored.TitleText, prefab::texts::Title));
 
-    auto link = [&](const char* i_Button, const char* i_Label, float i_Y, const std::string& i_Text) {
-        constexpr Vec2 size{700.0f, 110.0f};
-        engine::GameObject& object = prefab::node(i_Scene, i_Button, &panel);
-        prefab::place(object, k_Top, Vec2(0.0f, i_Y), size);
-        prefab::roundedImage(object, size, 55.0f, palette::Card);
-        prefab::button(object);
-        textNode(i_Scene, i_Label, object, k_Centre, Vec2(0.0f), size, i_Text, 52.0f, palette::Link, true);
-    };
-    link("TermsOfServiceButton", "TermsOfService", -470.0f, authored.TermsOfServiceLinkText);
-    link("PrivacyPolicyButton", "PrivacyPolicy", -610.0f, authored.PrivacyPolicyLinkText);
+    constexpr float linkWidth = 700.0f;
+    prefab::pillButton(i_Scene, "TermsOfServiceButton", panel, k_Top, Vec2(0.0f, -296.0f), linkWidth,
+                       prefab::buttons::Secondary, "TermsOfService", authored.TermsOfServiceLinkText);
+    prefab::pillButton(i_Scene, "PrivacyPolicyButton", panel, k_Top, Vec2(0.0f, -428.0f), linkWidth,
+                       prefab::buttons::Secondary, "PrivacyPolicy", authored.PrivacyPolicyLinkText);
 
-    engine::GameObject& agree =
-        textNode(i_Scene, "AgreeCondition", panel, k_Top, Vec2(0.0f, -760.0f), Vec2(800.0f, 120.0f),
-                 authored.AgreeConditionText, 42.0f, palette::Muted, false);
-    agree.getComponent<engine::Text>()->setWrap(true);
+    balance(textNode(i_Scene, "AgreeCondition", panel, k_Top, Vec2(0.0f, -566.0f), Vec2(760.0f, 110.0f),
+                     authored.AgreeConditionText, prefab::texts::Body));
 
-    constexpr Vec2 acceptSize{620.0f, 160.0f};
-    engine::GameObject& accept = prefab::node(i_Scene, "AcceptButton", &panel);
-    prefab::place(accept, k_Bottom, Vec2(0.0f, 70.0f), acceptSize);
-    prefab::roundedImage(accept, acceptSize, 80.0f, palette::Go);
-    prefab::button(accept);
-    textNode(i_Scene, "Accept", accept, k_Centre, Vec2(0.0f, -4.0f), acceptSize, authored.AcceptButtonText,
-             66.0f, palette::White, true);
+    prefab::pillButton(i_Scene, "AcceptButton", panel, k_Bottom, Vec2(0.0f, prefab::spacing::CardPadding),
+                       620.0f, prefab::buttons::Primary, "Accept", authored.AcceptButtonText);
     return finish(screen);
 }
 

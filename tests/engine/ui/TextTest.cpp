@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -62,6 +64,30 @@ TEST(TextLayout, WrapsAtTheLastSpaceThatFits) {
     LaidOutText one = TextLayout::layout("alpha beta gamma", s, Vec2(twoWords, 500.0f));
     ASSERT_EQ(one.lines.size(), 1u);
     EXPECT_GT(one.lines[0].width, twoWords);
+}
+
+TEST(TextLayout, BalancedWrappingEvensTheLinesWithoutAddingOne) {
+    TextSettings s = settings();
+    const std::string text = "By tapping \"Accept\" you agree to them";
+    // Wide enough for all but the last word: plain wrapping leaves "them" alone.
+    Vec2 box(TextLayout::measure("By tapping \"Accept\" you agree to", s).x + 1.0f, 500.0f);
+    LaidOutText greedy = TextLayout::layout(text, s, box);
+    ASSERT_EQ(greedy.lines.size(), 2u);
+    EXPECT_NEAR(greedy.lines[1].width, TextLayout::measure("them", s).x, 1e-3f);
+
+    s.balanced = true;
+    LaidOutText even = TextLayout::layout(text, s, box);
+    ASSERT_EQ(even.lines.size(), 2u);
+    EXPECT_LT(std::abs(even.lines[0].width - even.lines[1].width), greedy.lines[0].width * 0.4f);
+    EXPECT_GT(even.lines[1].width, TextLayout::measure("agree to them", s).x - 1e-3f);
+    for (const TextLine& line : even.lines)
+        EXPECT_LE(line.width, box.x);
+    // Centred lines stay centred in the label's own box.
+    s.alignment = TextAnchor::MiddleCenter;
+    LaidOutText centred = TextLayout::layout(text, s, box);
+    EXPECT_NEAR(centred.lines[0].left, (box.x - centred.lines[0].width) * 0.5f, 1e-3f);
+    // One line stays one line.
+    EXPECT_EQ(TextLayout::layout("them", s, box).lines.size(), 1u);
 }
 
 TEST(TextLayout, LongWordsBreakBetweenCharactersAndNewlinesAlwaysBreak) {

@@ -21,6 +21,8 @@
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/MenuScreenBase.h"
 #include "ui/prefabs/MenuPrefabs.h"
+#include "ui/screens/Screen_GDPR.h"
+#include "ui/screens/Screen_Settings.h"
 #include "ui/screens/Screen_Welcome.h"
 #include "ui/screens/TapHintAnimation.h"
 
@@ -90,11 +92,11 @@ TEST_F(MenusInGameSceneTest, TheGameLoopFindsTheMenusAndTheWelcomeScreenIsOpenWh
     // Showing the menus stores nothing: the settings are written only when the player changes them.
     for (const char* key : {"IsMusicMuted", "IsSFXMuted", "IsVibrationOn", "IsGDPRConsentGiven"})
         EXPECT_FALSE(engine::PlayerPrefs::hasKey(key)) << key;
-    // The hint sits in the lower half of the portrait window, centred.
+    // The hint sits centred between the title and the plane on its runway, which shows below it.
     engine::Vec2 at = hint();
     EXPECT_NEAR(at.x, 270.0f, 1.0f);
-    EXPECT_GT(at.y, 600.0f);
-    EXPECT_LT(at.y, 960.0f);
+    EXPECT_GT(at.y, 400.0f);
+    EXPECT_LT(at.y, 540.0f);
 }
 
 TEST_F(MenusInGameSceneTest, ATapOnTheWelcomeScreenStartsTheLevelAndClosesTheScreen) {
@@ -128,7 +130,7 @@ TEST_F(MenusInGameSceneTest, AfterAGameResetTheWelcomeScreenIsBackAndStartsTheNe
 TEST_F(MenusInGameSceneTest, TheHandKeepsBobbingThroughAResetThatStopsEveryTween) {
     engine::GameObject& hand = *welcome().findDeep("Hand");
     auto y = [&] { return engine::RectTransform::of(hand).anchoredPosition().y; };
-    const float rest = 300.0f;
+    const float rest = 710.0f; // as authored, above the bottom edge
     ASSERT_TRUE(hand.getComponent<glidepath::TapHintAnimation>()->IsBobbing());
     GameManager::Instance().ResetGame(); // while the welcome screen stays up
     EXPECT_TRUE(hand.getComponent<glidepath::TapHintAnimation>()->IsBobbing());
@@ -143,6 +145,44 @@ TEST_F(MenusInGameSceneTest, TheCornerSwitchTakesItsTapWithoutStartingTheLevel) 
     tapAt(engine::RectTransform::of(vibration).windowRect().center());
     EXPECT_EQ(state(), eGameState::Idle);
     EXPECT_FALSE(glidepath::StorageManager::Instance().IsVibrationOn());
+}
+
+engine::Rect windowRectOf(engine::GameObject& i_Screen, const char* i_Child) {
+    return engine::RectTransform::of(*i_Screen.findDeep(i_Child)).windowRect();
+}
+
+TEST_F(MenusInGameSceneTest, ATappedSettingsRowKeepsNoHoverShadeUnderTheRestingPointer) {
+    glidepath::MenuManager::Instance().CloseMenuScreen("Screen_Welcome", false);
+    glidepath::MenuManager::Instance().OpenMenuScreen("Screen_Settings", false);
+    step(0.1);
+    engine::GameObject& settings =
+        glidepath::MenuManager::Instance().GetMenuScreen<glidepath::Screen_Settings>()->gameObject();
+    engine::GameObject& row = *settings.findDeep("MusicToggle");
+    engine::Vec2 at = engine::RectTransform::of(row).windowRect().center();
+    engine::Input::pointerMove(at);
+    tapAt(at); // the mouse stays where the finger lifted
+    step(0.1);
+    EXPECT_EQ(row.getComponent<engine::Graphic>()->tint(), engine::Color(1.0f));
+    EXPECT_TRUE(engine::PlayerPrefs::hasKey("IsMusicMuted")) << "the tap reached the row";
+}
+
+TEST_F(MenusInGameSceneTest, TheConsentCardSitsBelowTheDimmedTitleAndTheCloseButtonClearOfItsCard) {
+    glidepath::MenuManager::Instance().OpenMenuScreen("Screen_GDPR", false);
+    step(0.1);
+    auto& menus = glidepath::MenuManager::Instance();
+    engine::GameObject& consent = menus.GetMenuScreen<glidepath::Screen_GDPR>()->gameObject();
+    engine::Rect card = windowRectOf(consent, "Panel");
+    // Window rectangles count y down from the top: the card starts below the tagline's box.
+    EXPECT_GE(card.min().y, windowRectOf(welcome(), "Tagline").max().y);
+    EXPECT_LE(card.max().y, 960.0f);
+
+    engine::GameObject& settings = menus.GetMenuScreen<glidepath::Screen_Settings>()->gameObject();
+    engine::Rect panel = windowRectOf(settings, "Panel");
+    engine::Rect close = windowRectOf(settings, "CloseButton");
+    EXPECT_GE(close.min().y, panel.max().y + 16.0f) << "a gap between the card and its close button";
+    EXPECT_NEAR(close.center().x, panel.center().x, 1.0f);
+    EXPECT_LE(close.max().y, 960.0f);
+    EXPECT_GE(panel.min().y, 0.0f);
 }
 
 } // namespace
