@@ -141,6 +141,7 @@ void Autopilot::update() {
         m_LastGameState = static_cast<int>(state);
         if (state == eGameState::Playing) resetFlight();
     }
+    if (answerRateUs()) return;
     if (state == eGameState::Idle)
         startLevel();
     else if (state == eGameState::Playing && !PlaneMovement::IsInstanceNull())
@@ -167,24 +168,47 @@ void Autopilot::startLevel() {
     press(k_StartTap, Hold::None);
 }
 
-// A level that has ended leaves its result screen, when there is one, through the first of its
-// buttons that can be pressed.
+// A level that has ended leaves its result screen as soon as it can: "No thanks" on the reward
+// and on the revive offer (the plain way on, never a video), a tap on the failed screen.
 void Autopilot::endLevel() {
     if (m_Down) {
         release();
         return;
     }
-    if (engine::Time::time() - m_LastTap < k_TapInterval * 2.0f) return;
-    for (const char* name : {"Screen_LevelCompleted", "Screen_LevelFailed", "Screen_LevelFailedwithRevive"}) {
-        if (!screenShown(name)) continue;
-        for (engine::Button* button : scene().find(name)->getComponentsInChildren<engine::Button>()) {
-            const engine::RectTransform* rect = button->gameObject().getComponent<engine::RectTransform>();
-            if (!button->isActiveAndEnabled() || !button->interactable() || !rect) continue;
-            m_LastTap = engine::Time::time();
-            press(rect->windowRect().center(), Hold::None);
-            return;
-        }
+    if (engine::Time::time() - m_LastTap < k_TapInterval) return;
+    struct Exit {
+        const char* screen;
+        const char* button;
+    };
+    for (const Exit& exit : {Exit{"Screen_LevelCompleted", "No Thanks Button"},
+                             Exit{"Screen_LevelFailedwithRevive", "No Thanks Button"},
+                             Exit{"Screen_LevelFailed", "Tap To Restart"}}) {
+        if (!screenShown(exit.screen)) continue;
+        if (tapButton(*scene().find(exit.screen), exit.button)) return;
     }
+}
+
+// Presses the named button below i_Within when it is shown and takes taps.
+bool Autopilot::tapButton(const engine::GameObject& i_Within, const char* i_Name) {
+    const engine::GameObject* object = i_Within.findDeep(i_Name);
+    const engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
+    const engine::RectTransform* rect = object ? object->getComponent<engine::RectTransform>() : nullptr;
+    if (!button || !rect || !button->isActiveAndEnabled() || !button->isInteractable()) return false;
+    m_LastTap = engine::Time::time();
+    press(rect->windowRect().center(), Hold::None);
+    return true;
+}
+
+// The rate-us popup covers everything while it shows; it is answered "Later".
+bool Autopilot::answerRateUs() {
+    const engine::GameObject* popup = scene().find("RateUsPopUp");
+    if (!popup || !popup->activeInHierarchy()) return false;
+    if (m_Down) {
+        release();
+        return true;
+    }
+    if (engine::Time::time() - m_LastTap >= k_TapInterval) tapButton(*popup, "ButtonLater");
+    return true;
 }
 
 void Autopilot::resetFlight() {

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Collider;
-}
+class GameObject;
+} // namespace engine
 
 namespace glidepath {
 
@@ -70,6 +71,8 @@ class Autopilot : public engine::Behaviour {
     bool screenShown(const std::string& i_Name) const;
     void startLevel();
     void endLevel();
+    bool tapButton(const engine::GameObject& i_Within, const char* i_Name);
+    bool answerRateUs();
     void fly(PlaneMovement& i_Plane);
     void resetFlight();
     bool closeHints();

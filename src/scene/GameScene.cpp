@@ -25,6 +25,7 @@
 #include "plane/PlaneMovement.h"
 #include "scene/AdsScene.h"
 #include "scene/AdsTestScene.h"
+#include "scene/CollectablesPrefab.h"
 #include "scene/CrossPromoPrefab.h"
 #include "scene/DebugOverlaysPrefab.h"
 #include "scene/CameraRigPrefab.h"
@@ -37,9 +38,13 @@
 #include "scene/RunwayPrefab.h"
 #include "scene/SceneryPrefab.h"
 #include "storage/StorageManager.h"
+#include "storage/collectables/CollectableUI.h"
+#include "storage/collectables/EarnObjectUI.h"
 #include "ui/haptics/HapticManager.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/prefabs/MenuPrefabs.h"
+#include "ui/prefabs/RateUsPrefab.h"
+#include "ui/rateus/InteractionManager.h"
 #include "ui/sound/ButtonClickSounds.h"
 #include "ui/sound/GameClips.h"
 #include "ui/sound/GameEventSounds.h"
@@ -146,6 +151,7 @@ PlaneMovement& buildFlight(engine::Scene& i_Scene) {
     PlaneMovement& plane = buildPlane(i_Scene, engine::Vec3(0.0f));
     buildCameraRig(i_Scene, plane);
     HUDManager& hud = buildHud(i_Scene);
+    buildCollectableManager(i_Scene, hud);
     // The undercarriage camera's picture fills the HUD's chassis view.
     if (CameraManager* rig = i_Scene.findObjectOfType<CameraManager>(true))
         showChassisPicture(hud, rig->ChassisTexture());
@@ -165,6 +171,27 @@ void addAnalyticsSummary(nlohmann::json& io_Summary) {
     }
     const engine::AnalyticsCollector::Stats stats = journal.collector().stats();
     io_Summary["collector"] = {{"sent", stats.sent}, {"failed", stats.failed}, {"pending", stats.pending}};
+}
+
+// coins: the stored coin balance; coinsAwarded: what pickups paid this run; coinsInFlight: icons
+// and legacy coins still flying to their counter.
+void addCoinsSummary(nlohmann::json& io_Summary) {
+    io_Summary["coins"] = StorageManager::IsInstanceNull()
+                              ? nlohmann::json()
+                              : nlohmann::json(StorageManager::Instance().CoinsAmount());
+    io_Summary["coinsAwarded"] = HUDManager::IsInstanceNull()
+                                     ? nlohmann::json()
+                                     : nlohmann::json(HUDManager::Instance().CoinsAwarded());
+    io_Summary["coinsInFlight"] =
+        QuarrixSDKSlim::CollectableUI::InFlightCount() + QuarrixSDKSlim::EarnObjectUI::InFlightCount();
+}
+
+// rateUsShown: how many times the rate-us popup showed this run.
+void addRateUsSummary(nlohmann::json& io_Summary) {
+    const auto* host = Managers::IsInstanceNull() ? nullptr
+                                                  : dynamic_cast<const QuarrixSDKSlim::InteractionManager*>(
+                                                        Managers::Instance().InteractionManager.get());
+    io_Summary["rateUsShown"] = host && host->RateUsPopup ? host->RateUsPopup->ShownCount() : 0;
 }
 
 void buildAutopilot(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels) {
@@ -191,12 +218,17 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     if (GameConfig* config = GameConfig::Instance()) SetDebugOverlayTemplates(*config);
     buildRegistry(i_Scene);
     buildCrossPromo(i_Scene, buildMenus(i_Scene, i_Scene.find("Managers")));
+    // The rate-us popup's host fills the registry's interaction slot.
+    if (engine::GameObject* managers = i_Scene.find("Managers"))
+        managers->getComponent<Managers>()->InteractionManager =
+            engine::Ref<engine::Behaviour>(buildRateUsPopup(i_Scene, managers));
     buildAdsTestTools(i_Scene);
     buildSound(i_Scene);
     PlaneMovement& plane = buildFlight(i_Scene);
     buildQAReport(i_Scene);
     buildAtmosphere(i_Scene);
     PoolManager& pools = i_Scene.createObject("PoolManager").addComponent<PoolManager>();
+    addCollectablePools(i_Scene, pools);
     buildLevels(i_Scene, levels, plane, pools);
     if (i_Options.autopilot) buildAutopilot(i_Scene, levels);
     i_Scene.createObject("MainThreadDispatcher").addComponent<QuarrixSDKSlim::MainThreadDispatcher>();
@@ -233,6 +265,7 @@ void addGameSummary(nlohmann::json& io_Summary) {
         io_Summary["speed"] = plane.CurrentPlaneSpeed();
         io_Summary["position"] = {p.x, p.y, p.z};
     }
+    addCoinsSummary(io_Summary);
     addAdsSummary(io_Summary);
     io_Summary["sounds"] = SoundManager::IsInstanceNull()
                                ? nlohmann::json()
@@ -240,6 +273,7 @@ void addGameSummary(nlohmann::json& io_Summary) {
     addAnalyticsSummary(io_Summary);
     addCrossPromoSummary(io_Summary);
     addQASummary(io_Summary);
+    addRateUsSummary(io_Summary);
     if (!GameManager::IsInstanceNull())
         if (const Autopilot* autopilot = GameManager::Instance().scene().findObjectOfType<Autopilot>())
             io_Summary["airSeconds"] = autopilot->AirSeconds();

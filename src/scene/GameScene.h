@@ -26,7 +26,8 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
 void buildLoadingScene(engine::Scene& i_Scene);
 
 // Adds the game's state to a run summary: gameState, currentLevel, highScoreLevel,
-// shownLevelIndex, planeState (the state's name), fuel, speed and position [x, y, z], ads and
+// shownLevelIndex, planeState (the state's name), fuel, speed and position [x, y, z], coins,
+// coinsAwarded and coinsInFlight, ads and
 // openScreens (null where the game scene is not loaded), analyticsEvents and collector; with the
 // autopilot, airSeconds, its last level's time in the air.
 void addGameSummary(nlohmann::json& io_Summary);

@@ -17,6 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "plane/Tutorial.h"
+#include "scene/CollectablesPrefab.h"
 #include "ui/buttons/ExtendedButton.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/IphoneXDiagram.h"
@@ -121,18 +122,7 @@ void buildTopBar(engine::Scene& i_Scene, GameObject& i_Root, HUDManager& o_Hud) 
              std::string(HUDManager::k_LevelTextPrefix) + "1", 84.0f, palette::White);
     level.setOutline(k_LabelRim, k_LabelRimWidth);
 
-    constexpr Vec2 pill{270.0f, 100.0f};
-    GameObject& coins = card(i_Scene, "Coins", i_Root, k_TopLeft, Vec2(40.0f, -60.0f), pill, pill.y * 0.5f);
-    constexpr float coin = 78.0f;
-    GameObject& coinIcon =
-        icon(i_Scene, "CoinIcon", coins, k_Left, Vec2(14.0f, 0.0f), coin, engine::Icon::Coin, palette::White);
-    // Pops about its middle when coins arrive.
-    engine::RectTransform& coinRect = engine::RectTransform::of(coinIcon);
-    coinRect.setPivot(k_Centre);
-    coinRect.setAnchoredPosition(Vec2(14.0f + coin * 0.5f, 0.0f));
-    o_Hud.m_CoinsTarget = coinRect;
-    o_Hud.m_CoinsText = text(i_Scene, "CoinText", coins, k_Left, Vec2(108.0f, -2.0f), Vec2(150.0f, 90.0f),
-                             "0", 54.0f, palette::Ink, engine::TextAnchor::MiddleLeft);
+    buildCoinCounters(i_Scene, i_Root, o_Hud);
 }
 
 void buildProgressBar(engine::Scene& i_Scene, GameObject& i_Root) {
@@ -360,6 +350,7 @@ HUDManager& buildHud(engine::Scene& i_Scene) {
     buildMeterPanel(i_Scene, root, hud);
     buildThrottleMarker(i_Scene, root, hud);
     buildTutorial(i_Scene, root, hud);
+    buildCoinSenders(i_Scene, root, hud);
     hud.SetRefs();
     root.setActive(true);
     return hud;

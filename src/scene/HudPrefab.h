@@ -19,11 +19,12 @@ inline constexpr int k_IphoneXDiagramSortingOrder = 100;
 // The in-game overlay "HUD", a screen overlay canvas laid out on the 1080x1920 reference, with
 // its HUDManager and opacity group. Children, in drawing order: the full-screen "Input" surface
 // (an extended button without tap feedback), the "Joystick" with its "JoystickHandle", the level
-// label "Level ID", the coin counter "Coins" (its "CoinIcon" is where coins fly to), the hidden
+// label "Level ID", the coin counters "Coins" and "Legacy Coins" (one of them shown), the hidden
 // "ProgressBar", the undercarriage view "Chassis View" (hidden until the plane is over the
 // runway), the fuel gauge "Fuel Panel" on the left edge with its seven segments and the
 // fuel-full animation, the pitch meter "Meter Panel" on the right edge, the lever marker
-// "Throttle Marker", and the "Tutorial" with its hint cards. The panels start slid out.
+// "Throttle Marker", the "Tutorial" with its hint cards, and the coin senders "Collectable
+// Sender" and "Coin Sender". The panels start slid out.
 HUDManager& buildHud(engine::Scene& i_Scene);
 
 // Shows a picture (the undercarriage camera's target) in the HUD's chassis view.

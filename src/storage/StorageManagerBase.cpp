@@ -32,6 +32,19 @@ void StorageManagerBase::SetStoredBool(const std::string& i_Key, bool i_Value) {
     PlayerPrefs::setInt(i_Key, i_Value ? 1 : 0);
 }
 
+std::string StorageManagerBase::RateUsLevelsBlackList() {
+    return PlayerPrefs::getString(K::RateUsLevelsBlackList, "");
+}
+void StorageManagerBase::RateUsLevelsBlackList(const std::string& i_Value) {
+    PlayerPrefs::setString(K::RateUsLevelsBlackList, i_Value);
+}
+bool StorageManagerBase::IsAllowedToShow() {
+    return GetStoredBool(K::IsAllowedToShow, true);
+}
+void StorageManagerBase::IsAllowedToShow(bool i_Value) {
+    SetStoredBool(K::IsAllowedToShow, i_Value);
+}
+
 int StorageManagerBase::GameLaunchCount() const {
     return PlayerPrefs::getInt(K::GameLaunchCount, 0);
 }

@@ -100,6 +100,12 @@ class StorageManagerBase : public Singleton<glidepath::StorageManager> {
     void ClearAll();
     void OpenPersistentPath();
 
+    // The rate-us popup's stored list of levels already asked, and whether it may ask at all.
+    static std::string RateUsLevelsBlackList();
+    static void RateUsLevelsBlackList(const std::string& i_Value);
+    static bool IsAllowedToShow();
+    static void IsAllowedToShow(bool i_Value);
+
     // Booleans are stored as ints; only 1 reads as true.
     static bool GetStoredBool(const std::string& i_Key, bool i_Default);
     static void SetStoredBool(const std::string& i_Key, bool i_Value);

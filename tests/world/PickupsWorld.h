@@ -83,7 +83,8 @@ class PickupsWorld : public PlaneWorld {
         return object;
     }
 
-    int coins() { return StorageManager::Instance().CoinsAmount(); }
+    // What pickups paid: the coins themselves fly to the counter and land later.
+    int coins() { return HUDManager::Instance().CoinsAwarded(); }
     // How often a haptic of this type played, with no plain-vibration fallback and legacy
     // vibration allowed.
     int haptics(QuarrixSDKSlim::HapticTypes i_Type) const {

@@ -33,6 +33,22 @@ void readSendBase(ConfigReader& r, SendAnimData::BaseAnimData& d) {
     r.Read("DelayCurve", d.DelayCurve);
 }
 
+// A field's error at the field when the file names it, else at its object.
+[[noreturn]] void failField(const engine::JsonReader& i_Object, const std::string& i_Key,
+                            const std::string& i_Message) {
+    if (i_Object.has(i_Key)) i_Object.at(i_Key).fail(i_Message);
+    i_Object.fail(i_Key + ": " + i_Message);
+}
+
+// The settings of the mode a send uses must launch something: a specific amount of at least one
+// icon, and no negative cost or cap (either would launch nothing and never complete).
+void checkSendBase(const engine::JsonReader& i_Mode, const SendAnimData::BaseAnimData& d) {
+    if (d.IsSpecificAmount && d.SendAmount < 1)
+        failField(i_Mode, "SendAmount", "must be at least 1 while IsSpecificAmount is on");
+    if (d.ItemCost < 0) failField(i_Mode, "ItemCost", "must not be negative");
+    if (d.MaxAmount < 0) failField(i_Mode, "MaxAmount", "must not be negative");
+}
+
 void readSend(ConfigReader& r, SendAnimData& d) {
     r.ReadEnum("AnimMode", d.AnimMode, k_SendModeNames);
     r.ReadObject("LinearAnimMode", [&](ConfigReader& m) {
@@ -43,6 +59,12 @@ void readSend(ConfigReader& r, SendAnimData& d) {
         readSendBase(m, d.BurstAnimMode);
         ReadBurstFields(m, d.BurstAnimMode);
     });
+    const char* mode = d.isBurstAnimMode() ? "BurstAnimMode" : "LinearAnimMode";
+    const engine::JsonReader at = r.Json().has(mode) ? r.Json().at(mode) : r.Json();
+    if (d.isBurstAnimMode())
+        checkSendBase(at, d.BurstAnimMode);
+    else
+        checkSendBase(at, d.LinearAnimMode);
 }
 
 void readReceiveBurst(ConfigReader& r, ReceiveAnimData::BurstAnimData& d) {

@@ -54,6 +54,11 @@ void readHUD(ConfigReader& r, HUDVariablesEditor& g) {
             e.Read("ParticlesSize", data.ParticlesSize);
             data.Type = type; // the key decides the kind, as the editor does
         });
+    // Every kind's balance reads its initial value from here: a map given without one is broken.
+    if (r.Json().has("CollectableData"))
+        for (const auto& [name, type] : QuarrixSDKSlim::k_CollectableTypeNames)
+            if (!g.CollectableData.count(type))
+                r.Json().at("CollectableData").fail("no entry for the collectable type " + std::string(name));
     r.ReadObject("AnimationData", [&](ConfigReader& a) {
         // A separate asset the group refers to: read over a copy, so other holders keep theirs.
         auto data = g.AnimationData ? std::make_shared<QuarrixSDKSlim::AnimationData>(*g.AnimationData)

@@ -21,6 +21,9 @@
 #include "plane/PlaneMovement.h"
 #include "plane/Tutorial.h"
 #include "storage/StorageManager.h"
+#include "storage/collectables/CoinContainer.h"
+#include "storage/collectables/CoinSender.h"
+#include "storage/collectables/UniversalCollectableSender.h"
 #include "ui/buttons/ExtendedButton.h"
 #include "ui/hud/ProgressBar.h"
 
@@ -56,9 +59,6 @@ CameraManager* cameraManager() {
 constexpr std::array<float, HUDManager::k_FuelBarCount> k_FuelBandFloor{0.85f, 0.70f, 0.55f, 0.40f,
                                                                         0.25f, 0.10f, 0.0f};
 constexpr float k_FullTank = 1.0f;
-// The coin counter's pop when coins arrive.
-constexpr float k_CoinPopScale = 0.25f;
-constexpr float k_CoinPopDuration = 0.3f;
 
 } // namespace
 
@@ -105,6 +105,8 @@ void HUDManager::SetRefs() {
     m_ProgressBar = progress ? progress->getComponent<ProgressBar>() : nullptr;
     m_Canvas = gameObject().getComponentInChildren<engine::Canvas>(true);
     m_CanvasGroup = gameObject().getComponentInChildren<engine::CanvasGroup>(true);
+    m_CollectableSender =
+        gameObject().getComponentInChildren<QuarrixSDKSlim::UniversalCollectableSender>(true);
 }
 
 void HUDManager::onEnable() {
@@ -117,10 +119,6 @@ void HUDManager::onEnable() {
     GameManager::OnLevelCompleted.subscribe(this, &HUDManager::OnLevelFinished);
     GameManager::OnLevelFailed.subscribe(this, &HUDManager::OnLevelFinished);
     GameManager::OnLevelFailedNoContinue.subscribe(this, &HUDManager::OnLevelFinished);
-    // The legacy balance's writes; the Coin collectable's come through the collectable event.
-    QuarrixSDKSlim::StorageManagerBase::OnCoinsAmountChanged.subscribe(this,
-                                                                       &HUDManager::onCoinsAmountChanged);
-    StorageManager::OnCollectableAmountChanged.subscribe(this, &HUDManager::onCollectableAmountChanged);
     Init();
 }
 
@@ -133,16 +131,12 @@ void HUDManager::onDisable() {
     GameManager::OnLevelCompleted.unsubscribe(this, &HUDManager::OnLevelFinished);
     GameManager::OnLevelFailed.unsubscribe(this, &HUDManager::OnLevelFinished);
     GameManager::OnLevelFailedNoContinue.unsubscribe(this, &HUDManager::OnLevelFinished);
-    QuarrixSDKSlim::StorageManagerBase::OnCoinsAmountChanged.unsubscribe(this,
-                                                                         &HUDManager::onCoinsAmountChanged);
-    StorageManager::OnCollectableAmountChanged.unsubscribe(this, &HUDManager::onCollectableAmountChanged);
 }
 
 void HUDManager::Init() {
     const InputVariablesEditor& input = m_InputVars();
     if ((!input.IsUseJoystick || !input.Joystick.IsShowVisuals) && m_Joystick)
         m_Joystick->gameObject().setActive(false);
-    refreshCoins();
     OnReset();
 }
 
@@ -382,21 +376,34 @@ void HUDManager::SetProgressBarProgress(float i_Progress) {
 }
 
 engine::RectTransform* HUDManager::DefaultCoinsTarget() const {
-    return m_CoinsTarget.get();
+    return m_CoinUpdater ? m_CoinUpdater->CoinMoveTarget() : nullptr;
+}
+
+engine::Vec2 HUDManager::coinStartPoint() const {
+    PlaneMovement* plane = m_PlaneMovement();
+    CameraManager* rig = cameraManager();
+    engine::Camera* camera = rig ? rig->MainCamera() : nullptr;
+    if (!plane || !camera) return engine::Vec2(0.0f);
+    engine::Vec3 screen = camera->worldToScreenPoint(plane->transform().position() + m_CoinPosOffset);
+    return engine::UiSpace::windowToOverlay(engine::Vec2(screen));
 }
 
 void HUDManager::BillCollected(int i_Amount) {
-    // The coins would fly from the plane to the counter and be credited as each lands; until the
-    // game has a collectable sender they are credited at once and the counter pops.
-    StorageManager* s = storage();
-    if (!s) return;
-    s->CoinsAmount(s->CoinsAmount() + i_Amount);
-    if (m_CoinsTarget) {
-        // A pop still running is finished first, so the new one starts from the rest size.
-        engine::GameObject& counter = m_CoinsTarget->gameObject();
-        engine::TweenManager::complete(counter);
-        engine::tween::punchScale(counter.transform(), engine::Vec3(k_CoinPopScale), k_CoinPopDuration);
+    m_CoinsAwarded += i_Amount;
+    const engine::Vec2 start = coinStartPoint();
+    if (m_HUDVars().IsUseCollectables) {
+        if (m_CollectableSender)
+            m_CollectableSender->Send(QuarrixSDKSlim::eCollectableType::Coin, i_Amount,
+                                      QuarrixSDKSlim::eCollectableSendAnimType::Single, start, nullptr);
+        return;
     }
+    // Collectables off: the coins land on the legacy balance, so they fly as legacy coins.
+    if (!m_CoinSender) return;
+    float scale = m_Canvas ? m_Canvas->scaleFactor() : 1.0f;
+    engine::RectTransform::of(m_CoinSender->gameObject())
+        .setAnchoredPosition(start / (scale > 0.0f ? scale : 1.0f));
+    m_CoinSender->SetCoins(i_Amount);
+    m_CoinSender->SendCoins(nullptr);
 }
 
 void HUDManager::DecreaseMoney(int i_Amount) {
@@ -405,19 +412,6 @@ void HUDManager::DecreaseMoney(int i_Amount) {
     int balance = s->CoinsAmount();
     s->CoinsAmount(balance - i_Amount);
     s->SetCollectable(QuarrixSDKSlim::eCollectableType::Coin, balance - i_Amount);
-}
-
-void HUDManager::onCoinsAmountChanged(int) {
-    refreshCoins();
-}
-
-void HUDManager::onCollectableAmountChanged(QuarrixSDKSlim::eCollectableType, int, int) {
-    refreshCoins();
-}
-
-void HUDManager::refreshCoins() {
-    StorageManager* s = storage();
-    if (m_CoinsText && s) m_CoinsText->setText(std::to_string(s->CoinsAmount()));
 }
 
 } // namespace glidepath

@@ -21,8 +21,11 @@ struct PointerEventData;
 } // namespace engine
 
 namespace QuarrixSDKSlim {
+class CoinSender;
+class CoinUpdater;
 class ExtendedButton;
-}
+class UniversalCollectableSender;
+} // namespace QuarrixSDKSlim
 
 namespace glidepath {
 
@@ -74,9 +77,16 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     engine::Ref<engine::Text> m_LevelText;
     engine::Ref<engine::UiImage> m_Joystick;
     engine::Ref<engine::UiImage> m_JoystickHandle;
+    // The legacy coin counter; its move target is DefaultCoinsTarget. Set in the scene.
+    engine::Ref<QuarrixSDKSlim::CoinUpdater> m_CoinUpdater;
     engine::Ref<ProgressBar> m_ProgressBar;
     engine::Ref<engine::Canvas> m_Canvas;
     engine::Ref<engine::CanvasGroup> m_CanvasGroup;
+    // The first collectable sender below the HUD: collected coins fly through it.
+    engine::Ref<QuarrixSDKSlim::UniversalCollectableSender> m_CollectableSender;
+    // With collectables off, collected coins fly as legacy coins through this sender, which is
+    // moved to each launch point. Set in the scene.
+    engine::Ref<QuarrixSDKSlim::CoinSender> m_CoinSender;
     engine::Vec2 m_DummyVector2{0.0f};
     // Set in the scene.
     engine::Ref<engine::GameObject> m_MeterArrow;
@@ -92,9 +102,6 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     float m_SpeedChassis = k_SlideDuration;
     // Where collected coins start, from the plane.
     engine::Vec3 m_CoinPosOffset{0.0f, 1.0f, 0.0f};
-    // The coin counter: its icon, which flying coins head for, and the balance it shows.
-    engine::Ref<engine::RectTransform> m_CoinsTarget;
-    engine::Ref<engine::Text> m_CoinsText;
 
     // Finds the children named above, the canvas and the first opacity group.
     void SetRefs();
@@ -129,7 +136,10 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     void OnReset();
     void OnLevelFinished();
 
+    // The legacy coin counter's move target; null without one.
     engine::RectTransform* DefaultCoinsTarget() const;
+    // Coins that pickups paid in this run, landed or still flying.
+    int CoinsAwarded() const { return m_CoinsAwarded; }
     // The configuration groups read here (their defaults without a configuration), and the
     // plane (null when there is none).
     static const HUDVariablesEditor& m_HUDVars();
@@ -157,9 +167,8 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     void updateHandle();
     void updateFuelMeter();
     void fade(float i_Alpha, float i_Duration);
-    void refreshCoins();
-    void onCoinsAmountChanged(int i_Amount);
-    void onCollectableAmountChanged(QuarrixSDKSlim::eCollectableType i_Type, int i_Change, int i_Balance);
+    // Where collected coins start: the plane's place plus the offset, in overlay pixels.
+    engine::Vec2 coinStartPoint() const;
     void setFuelBars(float i_Fill);
     // Screen point (pixels from the top left) to HUD canvas world space.
     engine::Vec3 screenToCanvas(engine::Vec3 i_Screen) const;
@@ -170,6 +179,7 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     engine::Tween m_Fade;
     bool m_IsFuelMeterOpen = false;
     bool m_IsMeterOpen = false;
+    int m_CoinsAwarded = 0;
 };
 
 } // namespace glidepath

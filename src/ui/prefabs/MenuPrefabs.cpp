@@ -10,6 +10,7 @@
 #include "ui/menus/MenuManager.h"
 #include "ui/menus/MenuScreensRefs.h"
 #include "ui/prefabs/PrefabWidgets.h"
+#include "ui/prefabs/ResultScreenPrefabs.h"
 #include "ui/prefabs/ScreenPrefabs.h"
 
 namespace glidepath {
@@ -33,6 +34,9 @@ engine::GameObject& buildMenus(engine::Scene& i_Scene, engine::GameObject* i_Man
     engine::GameObject& root = prefab::node(i_Scene, "MenuScreens", &canvasObject);
     prefab::fill(root);
     buildWelcomeScreen(i_Scene, root);
+    buildLevelCompletedScreen(i_Scene, root);
+    buildLevelFailedScreen(i_Scene, root);
+    buildLevelFailedwithReviveScreen(i_Scene, root);
     buildSettingsScreen(i_Scene, root);
     buildGDPRScreen(i_Scene, root);
     // Added last: it registers the screens below it when it wakes.

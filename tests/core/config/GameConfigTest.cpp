@@ -101,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{R"({"Player": {"PlaneLandedSpeedAnimCurve": [[0, 1], [1]]}})",
                  "/Player/PlaneLandedSpeedAnimCurve/1", "pair"},
         BadField{R"({"Camera": []})", "/Camera", "expected object"},
-        BadField{R"({"HUD": {"AnimationData": {"SendAnim": {"Single": {}}}}})", "/HUD/AnimationData",
-                 "SendAnim needs a Default entry"},
+        BadField{
+            R"({"HUD": {"AnimationData": {"SendAnim": {"Single": {"LinearAnimMode": {"SendAmount": 1}}}}}})",
+            "/HUD/AnimationData", "SendAnim needs a Default entry"},
         BadField{R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"AnimMode": "Spiral"}}}}})",
                  "/HUD/AnimationData/SendAnim/Default/AnimMode", "unknown value"},
         BadField{
@@ -118,7 +119,8 @@ TEST(GameConfigLoad, MapEntriesAreReadOverWhatIsThere) {
         "base.json");
     const auto first = c.HUD.AnimationData;
     c.LoadFromText(R"({"HUD": {"AnimationData": {"SendAnim": {"Default": {"LinearAnimMode": {"ItemCost": 9}},
-                                                 "Single": {"AnimMode": "Burst"}}}}})",
+                                                 "Single": {"AnimMode": "Burst",
+                                                            "BurstAnimMode": {"SendAmount": 2}}}}}})",
                    "overlay.json");
     const QuarrixSDKSlim::AnimationData& data = *c.HUD.AnimationData;
     const auto& linear = data.GetSendAnim(QuarrixSDKSlim::eCollectableSendAnimType::Default).LinearAnimMode;
@@ -156,7 +158,7 @@ TEST(GameConfigLoad, ShippedFilesLoadAndTurnScreenSettingsOn) {
     EXPECT_TRUE(
         c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Level_Complete_Claim).isBurstAnimMode());
     // Kinds without an entry of their own use the Default one.
-    EXPECT_EQ(&c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Single),
+    EXPECT_EQ(&c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Level_Complete_No_Thanks),
               &c.HUD.AnimationData->GetSendAnim(eCollectableSendAnimType::Default));
     ASSERT_NE(c.HUD.EarnObject.DefaultEarnObjectUIAnimData(), nullptr);
     EXPECT_TRUE(c.HUD.EarnObject.DefaultEarnObjectUIAnimData()->isBurstCircularMode());

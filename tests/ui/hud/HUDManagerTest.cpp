@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "plane/Tutorial.h"
+#include "storage/collectables/CoinContainer.h"
 
 namespace {
 
@@ -253,16 +254,22 @@ TEST_F(HUDManagerTest, TheFuelFullAnimationFlashesTheGaugeAndSettles) {
     EXPECT_EQ(hud().m_FuelFullAnim->currentState(), "Idle");
 }
 
-TEST_F(HUDManagerTest, CoinsCollectedAndSpentShowOnTheCounter) {
+TEST_F(HUDManagerTest, SpentCoinsShowOnTheLegacyCounterAndPickupsCountAsAwarded) {
     m_Config.HUD.CollectableData[QuarrixSDKSlim::eCollectableType::Coin] = {};
     launch();
-    EXPECT_EQ(hud().m_CoinsText->text(), "0");
-    hud().BillCollected(25);
-    EXPECT_EQ(glidepath::StorageManager::Instance().CoinsAmount(), 25);
-    EXPECT_EQ(hud().m_CoinsText->text(), "25");
+    engine::Text& label = *hud().m_CoinUpdater->m_CoinText;
+    glidepath::StorageManager::Instance().CoinsAmount(25);
+    EXPECT_EQ(label.text(), "25");
     hud().DecreaseMoney(10);
     EXPECT_EQ(glidepath::StorageManager::Instance().CoinsAmount(), 15);
-    EXPECT_EQ(hud().m_CoinsText->text(), "15");
+    EXPECT_EQ(glidepath::StorageManager::Instance().GetCollectable(QuarrixSDKSlim::eCollectableType::Coin),
+              15);
+    EXPECT_EQ(label.text(), "15");
+    // Without pools nothing flies, but the award is counted when the pickup pays.
+    hud().BillCollected(2);
+    hud().BillCollected(2);
+    EXPECT_EQ(hud().CoinsAwarded(), 4);
+    EXPECT_EQ(glidepath::StorageManager::Instance().CoinsAmount(), 15);
 }
 
 TEST_F(HUDManagerTest, TheJoystickShowsOnItsResetFollowsTheInputManagerAndHidesOnRelease) {

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cmath>
+#include <functional>
+
+#include "core/config/FlightAnimData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+
+namespace QuarrixSDKSlim::flight {
+
+// The tweens of one flying icon, shared by the collectable icons and the legacy coins. Every
+// tween targets the icon's object, so killing the object's tweens stops the whole flight.
+
+inline engine::Tween sizeTo(engine::RectTransform& i_Rect, engine::Vec2 i_Size, float i_Duration,
+                            engine::Ease i_Ease) {
+    engine::Ref<engine::RectTransform> rect(i_Rect);
+    return engine::tween::to([rect] { return rect ? rect->sizeDelta() : engine::Vec2(0.0f); },
+                             [rect](const engine::Vec2& v) {
+                                 if (rect) rect->setSizeDelta(v);
+                             },
+                             i_Size, i_Duration)
+        .setEase(i_Ease)
+        .setTarget(i_Rect.gameObject());
+}
+
+inline engine::Tween moveAnchoredBy(engine::RectTransform& i_Rect, engine::Vec2 i_Offset, float i_Duration,
+                                    engine::Ease i_Ease) {
+    engine::Ref<engine::RectTransform> rect(i_Rect);
+    return engine::tween::to([rect] { return rect ? rect->anchoredPosition() : engine::Vec2(0.0f); },
+                             [rect](const engine::Vec2& v) {
+                                 if (rect) rect->setAnchoredPosition(v);
+                             },
+                             i_Offset, i_Duration)
+        .setEase(i_Ease)
+        .setRelative()
+        .setTarget(i_Rect.gameObject());
+}
+
+// A random point of the burst ring: angle within the limits (or all round), radius within the
+// ring's thickness, plus the offset.
+template <class Burst> engine::Vec2 burstOffset(const Burst& i_Data) {
+    const float angle = i_Data.IsLimitAngle
+                            ? engine::Random::range(i_Data.AngleLimitMin, i_Data.AngleLimitMax)
+                            : engine::Random::range(0.0f, 360.0f);
+    const float radius =
+        engine::Random::range(i_Data.BurstRadius * (1.0f - i_Data.RadiusThickness), i_Data.BurstRadius);
+    const float a = angle * 3.14159265358979f / 180.0f;
+    return engine::Vec2(radius * std::cos(a) + i_Data.BurstOffset.x,
+                        radius * std::sin(a) + i_Data.BurstOffset.y);
+}
+
+// Grow, drift by the initial offset, shrink, then fly to the target, taking its size on the way.
+// The target's place is read now, at launch.
+template <class Base>
+engine::Sequence linear(engine::RectTransform& i_Icon, const engine::RectTransform& i_Target,
+                        const LinearAnimDataOf<Base>& i_Data, engine::Ease i_FirstMoveEase) {
+    engine::Ref<engine::RectTransform> icon(i_Icon);
+    const engine::Vec2 targetSize = i_Target.size();
+    const engine::Vec3 targetAt = i_Target.transform().position();
+    engine::Sequence s = engine::tween::sequence();
+    s.appendCallback([icon, d = i_Data] {
+        if (icon)
+            sizeTo(*icon, engine::Vec2(d.InitialSizeDeltaAmount), d.InitialSizeDeltaDuration,
+                   d.InitialSizeDeltaEase);
+    });
+    s.append(moveAnchoredBy(i_Icon, engine::Vec2(i_Data.InitialMoveOffset), i_Data.InitialSizeDeltaDuration,
+                            i_FirstMoveEase));
+    s.append(sizeTo(i_Icon, engine::Vec2(i_Data.FinalSizeDeltaAmount), i_Data.FinalSizeDeltaDuration,
+                    i_Data.FinalSizeDeltaEase));
+    s.appendCallback([icon, targetSize, d = i_Data.FinalAnimData] {
+        if (icon) sizeTo(*icon, targetSize, d.Duration, d.Ease);
+    });
+    s.append(engine::tween::move(i_Icon.transform(), targetAt, i_Data.FinalAnimData.Duration)
+                 .setEase(i_Data.FinalAnimData.Ease));
+    s.setTarget(i_Icon.gameObject());
+    return s;
+}
+
+// Burst out to a random point of the ring, pause, then fly to the target.
+template <class Base>
+engine::Sequence burst(engine::RectTransform& i_Icon, const engine::RectTransform& i_Target,
+                       const BurstAnimDataOf<Base>& i_Data) {
+    engine::Ref<engine::RectTransform> icon(i_Icon);
+    const engine::Vec2 targetSize = i_Target.size();
+    const engine::Vec3 targetAt = i_Target.transform().position();
+    const engine::Vec2 offset = burstOffset(i_Data);
+    engine::Sequence s = engine::tween::sequence();
+    s.appendCallback([icon, d = i_Data] {
+        if (icon) sizeTo(*icon, engine::Vec2(d.BurstSizeDeltaAmount), d.BurstDuration, d.BurstSizeDeltaEase);
+    });
+    s.append(moveAnchoredBy(i_Icon, offset, i_Data.BurstDuration, i_Data.BurstMoveEase));
+    s.append(sizeTo(i_Icon, engine::Vec2(i_Data.WaitSizeDeltaAmount), i_Data.WaitSizeDeltaDuration,
+                    i_Data.WaitSizeDeltaEase));
+    s.appendCallback([icon, targetSize, d = i_Data.FinalAnimData] {
+        if (icon) sizeTo(*icon, targetSize, d.Duration, d.Ease);
+    });
+    s.append(engine::tween::move(i_Icon.transform(), targetAt, i_Data.FinalAnimData.Duration)
+                 .setEase(i_Data.FinalAnimData.Ease));
+    s.setTarget(i_Icon.gameObject());
+    return s;
+}
+
+} // namespace QuarrixSDKSlim::flight

@@ -1,0 +1,144 @@
+#include "storage/collectables/CollectableUI.h"
+
+#include "core/utils/PoolManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "storage/StorageManager.h"
+#include "storage/collectables/CollectableFlight.h"
+#include "storage/collectables/CollectableSettings.h"
+
+namespace QuarrixSDKSlim {
+
+engine::RectTransform& CollectableUI::RectTransform() const {
+    return engine::RectTransform::of(gameObject());
+}
+
+void CollectableUI::remapReferences(const engine::CloneMap& i_Map) {
+    m_Image = i_Map.map(m_Image);
+}
+
+void CollectableUI::SetRefs() {
+    m_Image = gameObject().getComponent<engine::UiImage>();
+}
+
+void CollectableUI::setFlying(bool i_Flying) {
+    if (m_IsFlying == i_Flying) return;
+    m_IsFlying = i_Flying;
+    s_InFlight += i_Flying ? 1 : -1;
+}
+
+void CollectableUI::stop() {
+    m_AnimSequence.kill();
+    engine::TweenManager::kill(gameObject());
+    setFlying(false);
+}
+
+void CollectableUI::onDisable() {
+    // Put away mid-flight (the reset takes every pooled object back): the landing never comes.
+    stop();
+}
+
+void CollectableUI::Initialize(const engine::RectTransform& i_Source, eCollectableType i_Type) {
+    stop();
+    engine::RectTransform& rect = RectTransform();
+    rect.setSizeDelta(i_Source.size());
+    transform().setPosition(i_Source.transform().position());
+    transform().setLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    transform().setLocalScale(engine::Vec3(1.0f));
+    if (!m_Image) SetRefs();
+    m_CollectableType = i_Type;
+    if (m_Image) {
+        engine::Color c = m_Image->color();
+        c.a = 1.0f;
+        m_Image->setColor(c);
+        ApplyCollectableSprite(*m_Image, i_Type);
+    }
+}
+
+void CollectableUI::Send(const engine::RectTransform& i_Target, SendAnimData::eAnimMode i_AnimMode,
+                         const SendAnimData& i_AnimData,
+                         std::function<void(CollectableUI&)> i_CompleteMoveCallback) {
+    m_MoveCompleteCallback = std::move(i_CompleteMoveCallback);
+    m_AnimSequence.kill();
+    engine::RectTransform& rect = RectTransform();
+    if (i_AnimMode == SendAnimData::eAnimMode::Linear)
+        m_AnimSequence = flight::linear(rect, i_Target, i_AnimData.LinearAnimMode,
+                                        i_AnimData.LinearAnimMode.InitialMoveEase);
+    else if (i_AnimMode == SendAnimData::eAnimMode::Burst)
+        m_AnimSequence = flight::burst(rect, i_Target, i_AnimData.BurstAnimMode);
+    else
+        return;
+    engine::Ref<CollectableUI> self(*this);
+    m_AnimSequence.onComplete([self] {
+        if (self) self->OnSendComplete();
+    });
+    setFlying(true);
+}
+
+void CollectableUI::OnSendComplete() {
+    setFlying(false);
+    if (!glidepath::StorageManager::IsInstanceNull() && HasCollectableBalance(m_CollectableType)) {
+        glidepath::StorageManager& storage = glidepath::StorageManager::Instance();
+        storage.SetCollectable(m_CollectableType, storage.GetCollectable(m_CollectableType) + Value);
+    }
+    // Taken before the pool deactivates the icon, and run after it is back.
+    std::function<void(CollectableUI&)> callback = std::move(m_MoveCompleteCallback);
+    m_MoveCompleteCallback = nullptr;
+    if (!glidepath::PoolManager::IsInstanceNull())
+        glidepath::PoolManager::Instance().Queue(ePoolType::CollectableUI,
+                                                 engine::Ref<engine::GameObject>(gameObject()));
+    if (callback) callback(*this);
+}
+
+void CollectableUI::Receive(ReceiveAnimData::eAnimMode i_AnimMode,
+                            const ReceiveAnimData::BurstAnimData& i_AnimData) {
+    if (i_AnimMode != ReceiveAnimData::eAnimMode::Burst) return;
+    m_AnimSequence.kill();
+    engine::RectTransform& rect = RectTransform();
+    const engine::Vec2 offset = flight::burstOffset(i_AnimData);
+    engine::Ref<engine::RectTransform> icon(rect);
+    engine::Ref<engine::UiImage> image = m_Image;
+    const ReceiveAnimData::BurstAnimData d = i_AnimData;
+    engine::Sequence s = engine::tween::sequence();
+    s.appendCallback([icon, d] {
+        if (icon && d.IsScale)
+            engine::tween::scale(icon->transform(), engine::Vec3(d.FinalScale, d.FinalScale, 1.0f),
+                                 d.MoveDuration)
+                .setEase(d.ScaleEase);
+    });
+    s.appendCallback([icon, image, d] {
+        if (!icon || !image || !d.IsFade) return;
+        engine::tween::to([image] { return image ? image->color().a : 0.0f; },
+                          [image](const float& a) {
+                              if (image) image->setAlpha(a);
+                          },
+                          d.FinalFadeValue, d.MoveDuration)
+            .setEase(d.FadeEase)
+            .setTarget(icon->gameObject());
+    });
+    const float turn = engine::Random::range(-d.RotateOffsetMax, d.RotateOffsetMax);
+    s.appendCallback([icon, d, turn] {
+        if (icon && d.IsRotate)
+            engine::tween::rotateLocal(icon->transform(), engine::Vec3(0.0f, 0.0f, turn), d.MoveDuration)
+                .setEase(d.RotateEase)
+                .setRelative();
+    });
+    s.append(flight::moveAnchoredBy(rect, offset, d.MoveDuration, d.MoveEase));
+    s.setTarget(gameObject());
+    engine::Ref<CollectableUI> self(*this);
+    s.onComplete([self] {
+        if (self) self->OnReceiveComplete();
+    });
+    m_AnimSequence = s;
+}
+
+void CollectableUI::OnReceiveComplete() {
+    if (!glidepath::PoolManager::IsInstanceNull())
+        glidepath::PoolManager::Instance().Queue(ePoolType::CollectableUI,
+                                                 engine::Ref<engine::GameObject>(gameObject()));
+}
+
+} // namespace QuarrixSDKSlim
