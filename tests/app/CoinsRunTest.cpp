@@ -50,6 +50,9 @@ TEST_F(CoinsRunTest, PickupCoinsLandOnTheStoredBalanceAndAddUpAcrossRuns) {
     EXPECT_EQ(first["coinsAwarded"], coins);
     EXPECT_EQ(first["coinsInFlight"], 0);
     EXPECT_EQ(stored("Coin"), std::to_string(coins));
+    ASSERT_TRUE(first["sounds"].contains("coin_land")) << "every coin clinks as it reaches the counter";
+    EXPECT_GT(first["sounds"]["coin_land"].get<int>(), 0);
+    EXPECT_LE(first["sounds"]["coin_land"].get<int>(), coins);
 
     const nlohmann::json second = playLevel();
     ASSERT_TRUE(second.is_object());

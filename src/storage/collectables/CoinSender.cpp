@@ -107,6 +107,7 @@ engine::Coroutine CoinSender::sendSequence(EarnObjectUIAnimData i_Settings,
 
 void CoinSender::OnMoveComplete(EarnCoinUI& i_Coin) {
     m_ReceivedCoinsValue += i_Coin.CoinCost;
+    PlayCollectableLandSound();
     bool completed = false;
     // Once per send, as the collectable senders.
     if (m_ReceivedCoinsValue == m_CoinsValue && !m_IsSendComplete) {

@@ -124,6 +124,7 @@ engine::Coroutine CollectableSender::sendSequence(engine::Ref<engine::RectTransf
 
 void CollectableSender::OnMoveComplete(CollectableUI& i_Icon) {
     m_ReceivedCollectableAmount += i_Icon.Value;
+    PlayCollectableLandSound();
     bool completed = false;
     // Once per send: with icons of 0 the totals match at every landing.
     if (m_ReceivedCollectableAmount == m_CollectableAmount && !m_IsSendComplete) {

@@ -6,6 +6,7 @@
 #include "core/config/GameConfig.h"
 #include "engine/ui/IconLibrary.h"
 #include "engine/ui/UiImage.h"
+#include "ui/sound/SoundManager.h"
 
 namespace QuarrixSDKSlim {
 
@@ -58,6 +59,10 @@ void PlayCollectableHaptic(HapticTypes i_Type) {
     if (glidepath::Managers::IsInstanceNull()) return;
     if (IHapticManager* haptics = glidepath::Managers::Instance().Haptics())
         haptics->PlayHaptic(i_Type, false, true);
+}
+
+void PlayCollectableLandSound() {
+    if (!glidepath::SoundManager::IsInstanceNull()) glidepath::SoundManager::Instance().PlayCoinLand();
 }
 
 } // namespace QuarrixSDKSlim

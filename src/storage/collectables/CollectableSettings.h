@@ -27,5 +27,7 @@ bool HasCoinsBalance();
 void ApplyCollectableSprite(engine::UiImage& i_Image, eCollectableType i_Type);
 // Plays a haptic through the registry's player, when there is one; it checks the switches.
 void PlayCollectableHaptic(HapticTypes i_Type);
+// The clink of one flying icon or coin reaching its counter, when the game has sound.
+void PlayCollectableLandSound();
 
 } // namespace QuarrixSDKSlim

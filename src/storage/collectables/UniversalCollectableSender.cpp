@@ -76,6 +76,7 @@ engine::Coroutine UniversalCollectableSender::sendSequence(eCollectableType i_Ty
 
 void UniversalCollectableSender::OnMoveComplete(CollectableUI& i_Icon) {
     m_ReceivedCollectableAmount += i_Icon.Value;
+    PlayCollectableLandSound();
     bool completed = false;
     // Once per send: with icons of 0 the totals match at every landing.
     if (m_ReceivedCollectableAmount == m_CollectableAmount && !m_IsSendComplete) {
