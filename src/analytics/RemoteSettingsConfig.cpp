@@ -1,5 +1,7 @@
 #include "analytics/RemoteSettingsConfig.h"
 
+#include <algorithm>
+
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace QuarrixSDKSlim {
@@ -14,7 +16,9 @@ void FirebaseRemoteConfigBase::FirebaseBoolValue::Value(bool i_Value) {
 }
 
 int FirebaseRemoteConfigBase::FirebaseIntValue::Value() const {
-    return PlayerPrefs::getInt(Key, m_DefaultValue);
+    // A stored value may be anything; counters stepped from it must not overflow.
+    constexpr int k_Limit = 1'000'000'000;
+    return std::clamp(PlayerPrefs::getInt(Key, m_DefaultValue), -k_Limit, k_Limit);
 }
 void FirebaseRemoteConfigBase::FirebaseIntValue::Value(int i_Value) {
     PlayerPrefs::setInt(Key, i_Value);

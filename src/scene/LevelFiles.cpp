@@ -6,6 +6,7 @@
 
 #include "engine/json/Json.h"
 #include "scene/LevelJson.h"
+#include "scene/TerrainShape.h"
 
 namespace glidepath {
 
@@ -17,6 +18,12 @@ using namespace levelJson;
 // flight path leg steeper than these leaves room for the approach and for the wind.
 constexpr float k_MaxLegTurn = 25.0f;
 constexpr float k_MaxLegClimb = 15.0f;
+
+// A scattered group places its props one by one, and the terrain is sampled cell by cell: both
+// are bounded so that a slip of the pen cannot stall the level's build (the shipped levels use
+// at most a few hundred props and some 7,000 samples).
+constexpr int k_MaxSceneryCount = 2000;
+constexpr double k_MaxTerrainSamples = 250000.0;
 
 const std::set<std::string> k_SceneryKinds = {"tree",  "pine",  "rock",       "cactus",
                                               "house", "tower", "lighthouse", "balloon"};
@@ -78,7 +85,9 @@ SceneryFile readScenery(const engine::JsonReader& i_Object, int i_ThemeCount) {
     scenery.yaw = i_Object.get<float>("yaw", scenery.yaw);
     if (i_Object.has("count")) {
         scenery.count = i_Object.require<int>("count");
-        if (scenery.count < 1) i_Object.at("count").fail("must be at least 1");
+        if (scenery.count < 1 || scenery.count > k_MaxSceneryCount)
+            i_Object.at("count").fail("must be within [1, " + std::to_string(k_MaxSceneryCount) + "], got " +
+                                      std::to_string(scenery.count));
         if (i_Object.has("position"))
             i_Object.at("position").fail("a scattered group has min and max instead");
         scenery.seed = i_Object.get<int>("seed", scenery.seed);
@@ -158,6 +167,24 @@ void checkWithinLimits(const engine::JsonReader& i_Root, const LevelFile& i_Leve
             i_Root.items("flightPath")[i].fail("lies outside the limits");
 }
 
+// The terrain covers the limits (or the track) and its margin in cells of cellSize.
+void checkTerrainSize(const engine::JsonReader& i_Root, const LevelFile& i_Level) {
+    TerrainShape shape(i_Level);
+    const double cell = shape.file().cellSize;
+    const double columns = std::ceil((double(shape.max().x) - double(shape.min().x)) / cell) + 1.0;
+    const double rows = std::ceil((double(shape.max().y) - double(shape.min().y)) / cell) + 1.0;
+    if (columns * rows <= k_MaxTerrainSamples) return; // false for an infinite extent too
+    const char* blamed = i_Root.has("terrain") ? "terrain" : i_Root.has("limits") ? "limits" : nullptr;
+    auto count = [](double i_Value) {
+        return i_Value < 1e15 ? std::to_string(static_cast<long long>(i_Value)) : std::string("too many");
+    };
+    std::string message = "the terrain would need " + count(columns) + " x " + count(rows) +
+                          " samples, more than " + std::to_string(int(k_MaxTerrainSamples)) +
+                          " (use a larger cellSize, a smaller margin or tighter limits)";
+    if (blamed) i_Root.at(blamed).fail(message);
+    i_Root.fail(message);
+}
+
 template <class T, class Parse>
 void readList(const engine::JsonReader& i_Root, const char* i_Key, std::vector<T>& o_List, Parse i_Parse) {
     if (!i_Root.has(i_Key)) return;
@@ -179,9 +206,10 @@ std::vector<std::filesystem::path> listLevelFiles(const std::filesystem::path& i
     return files;
 }
 
-LevelFile loadLevelFile(const std::filesystem::path& i_File) {
-    engine::JsonDocument document = engine::loadJsonFile(i_File);
-    engine::JsonReader root(document);
+namespace {
+
+LevelFile readLevel(const engine::JsonDocument& i_Document, const std::filesystem::path& i_File) {
+    engine::JsonReader root(i_Document);
     root.rejectUnknownKeys(
         {"name",        "maxFuel",   "startRunway", "finishRunway", "tankers",     "terrain",    "themes",
          "scenery",     "limits",    "flightPath",  "meteors",      "bigPlanes",   "rockets",    "rockFalls",
@@ -213,7 +241,18 @@ LevelFile loadLevelFile(const std::filesystem::path& i_File) {
     readList(root, "boostZones", level.boostZones, parseZone);
     readList(root, "portals", level.portals, parsePortal);
     checkWithinLimits(root, level);
+    checkTerrainSize(root, level);
     return level;
+}
+
+} // namespace
+
+LevelFile loadLevelFile(const std::filesystem::path& i_File) {
+    return readLevel(engine::loadJsonFile(i_File), i_File);
+}
+
+LevelFile parseLevelFile(const std::string& i_Text, const std::filesystem::path& i_File) {
+    return readLevel(engine::parseJson(i_Text, i_File.string()), i_File);
 }
 
 std::vector<LevelFile> loadLevels(const std::filesystem::path& i_LevelsDir) {

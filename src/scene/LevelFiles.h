@@ -13,6 +13,8 @@ std::vector<std::filesystem::path> listLevelFiles(const std::filesystem::path& i
 // Reads and checks one level file. A missing or mistyped field, or an unknown key, throws
 // engine::JsonError naming the file and the JSON path.
 LevelFile loadLevelFile(const std::filesystem::path& i_File);
+// The same for a level file's text already in memory; `i_File` names it in messages.
+LevelFile parseLevelFile(const std::string& i_Text, const std::filesystem::path& i_File);
 
 // Every level of the folder in play order. A folder with no level throws engine::JsonError:
 // the game needs at least one level to show.

@@ -1,5 +1,6 @@
 #include "scene/LevelJson.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -33,9 +34,16 @@ float inRange(const engine::JsonReader& i_Value, float i_Min, float i_Max) {
     return value;
 }
 
+// No position, angle or size of a level comes near this; beyond it the world's arithmetic would
+// run into infinity.
+constexpr float k_MaxComponent = 1e6f;
+
 std::vector<float> numbers(const engine::JsonReader& i_Value, std::size_t i_Count, const char* i_Shape) {
     std::vector<float> values = i_Value.as<std::vector<float>>();
     if (values.size() != i_Count) i_Value.fail(std::string("must be an array of ") + i_Shape);
+    for (float value : values)
+        if (std::abs(value) > k_MaxComponent)
+            i_Value.fail("a component lies beyond ±1000000: " + number(value));
     return values;
 }
 

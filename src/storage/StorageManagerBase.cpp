@@ -1,5 +1,6 @@
 #include "storage/StorageManagerBase.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "storage/StorageManager.h"
@@ -15,6 +16,14 @@ using engine::PlayerPrefs;
 using K = StorageKeys;
 
 namespace {
+
+// Counts, levels and balances as read back from the store. A damaged or edited file may hold any
+// int; it is brought into a range where the game's own steps (+1, -1, a reward) cannot overflow.
+constexpr int k_StoredIntLimit = 1'000'000'000;
+
+int readStoredInt(const std::string& i_Key, int i_Default) {
+    return std::clamp(PlayerPrefs::getInt(i_Key, i_Default), -k_StoredIntLimit, k_StoredIntLimit);
+}
 
 bool isUseCollectables() {
     const glidepath::GameConfig* config = glidepath::GameConfig::Instance();
@@ -46,7 +55,7 @@ void StorageManagerBase::IsAllowedToShow(bool i_Value) {
 }
 
 int StorageManagerBase::GameLaunchCount() const {
-    return PlayerPrefs::getInt(K::GameLaunchCount, 0);
+    return readStoredInt(K::GameLaunchCount, 0);
 }
 void StorageManagerBase::GameLaunchCount(int i_Value) {
     PlayerPrefs::setInt(K::GameLaunchCount, i_Value);
@@ -58,31 +67,31 @@ void StorageManagerBase::IsGDPRConsentGiven(bool i_Value) {
     SetStoredBool(K::IsGDPRConsentGiven, i_Value);
 }
 int StorageManagerBase::CurrentLevelAttempts() const {
-    return PlayerPrefs::getInt(K::CurrentLevelAttempts, 0);
+    return readStoredInt(K::CurrentLevelAttempts, 0);
 }
 void StorageManagerBase::CurrentLevelAttempts(int i_Value) {
     PlayerPrefs::setInt(K::CurrentLevelAttempts, i_Value);
 }
 int StorageManagerBase::TotalAttempts() const {
-    return PlayerPrefs::getInt(K::TotalAttempts, 0);
+    return readStoredInt(K::TotalAttempts, 0);
 }
 void StorageManagerBase::TotalAttempts(int i_Value) {
     PlayerPrefs::setInt(K::TotalAttempts, i_Value);
 }
 int StorageManagerBase::TotalGameWins() const {
-    return PlayerPrefs::getInt(K::TotalGameWins, 0);
+    return readStoredInt(K::TotalGameWins, 0);
 }
 void StorageManagerBase::TotalGameWins(int i_Value) {
     PlayerPrefs::setInt(K::TotalGameWins, i_Value);
 }
 int StorageManagerBase::HighScore() const {
-    return PlayerPrefs::getInt(K::HighScore, 0);
+    return readStoredInt(K::HighScore, 0);
 }
 void StorageManagerBase::HighScore(int i_Value) {
     PlayerPrefs::setInt(K::HighScore, i_Value);
 }
 int StorageManagerBase::HighScoreLevel() const {
-    return PlayerPrefs::getInt(K::HighScoreLevel, DefaultStartlevel);
+    return readStoredInt(K::HighScoreLevel, DefaultStartlevel);
 }
 void StorageManagerBase::HighScoreLevel(int i_Value) {
     PlayerPrefs::setInt(K::HighScoreLevel, i_Value);
@@ -106,13 +115,13 @@ void StorageManagerBase::IsVibrationOn(bool i_Value) {
     SetStoredBool(K::IsVibrationOn, i_Value);
 }
 int StorageManagerBase::TotalVideosWatched() const {
-    return PlayerPrefs::getInt(K::TotalVideosWatched, 0);
+    return readStoredInt(K::TotalVideosWatched, 0);
 }
 void StorageManagerBase::TotalVideosWatched(int i_Value) {
     PlayerPrefs::setInt(K::TotalVideosWatched, i_Value);
 }
 int StorageManagerBase::TotalInterstitialsWatched() const {
-    return PlayerPrefs::getInt(K::TotalInterstitialsWatched, 0);
+    return readStoredInt(K::TotalInterstitialsWatched, 0);
 }
 void StorageManagerBase::TotalInterstitialsWatched(int i_Value) {
     PlayerPrefs::setInt(K::TotalInterstitialsWatched, i_Value);
@@ -120,7 +129,7 @@ void StorageManagerBase::TotalInterstitialsWatched(int i_Value) {
 
 int StorageManagerBase::CoinsAmount() const {
     if (isUseCollectables()) return GetCollectable(eCollectableType::Coin);
-    return PlayerPrefs::getInt(K::CoinsAmount, 0);
+    return readStoredInt(K::CoinsAmount, 0);
 }
 
 void StorageManagerBase::CoinsAmount(int i_Value) {
@@ -137,7 +146,7 @@ int StorageManagerBase::GetCollectable(eCollectableType i_CollectableType) const
     const glidepath::GameConfig* config = glidepath::GameConfig::Instance();
     if (!config) throw std::logic_error("no GameConfig is loaded to give the initial collectable balance");
     int initial = config->HUD.CollectableData.at(i_CollectableType).InitialValue;
-    return PlayerPrefs::getInt(ToString(i_CollectableType), initial);
+    return readStoredInt(ToString(i_CollectableType), initial);
 }
 
 void StorageManagerBase::SetCollectable(eCollectableType i_CollectableType, int i_Amount) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -153,12 +154,9 @@ int KeyValueStore::openDatabase(bool readOnly, std::string& error) {
     int code = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-        // In WAL mode a commit is durable against a killed process without an fsync per write;
-        // synchronous=NORMAL only risks the newest commits on a power cut, never corruption.
-        if (!readOnly)
-            code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                                nullptr);
-        if (code == SQLITE_OK) code = checkIntegrity();
+        // Checked before anything is written, so a damaged file is moved aside exactly as it was.
+        code = checkIntegrity();
+        if (code == SQLITE_CORRUPT && error.empty()) error = "it fails its integrity check";
         if (code == SQLITE_OK && !readOnly)
             code = sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) code = loadValues();
@@ -170,6 +168,12 @@ int KeyValueStore::openDatabase(bool readOnly, std::string& error) {
                 code = sqlite3_prepare_v3(m_db, kDeleteAll, -1, SQLITE_PREPARE_PERSISTENT, &m_deleteAll,
                                           nullptr);
         }
+        // Only a file whose table has the store's shape (the statements above compile) is switched
+        // over. In WAL mode a commit is durable against a killed process without an fsync per
+        // write; synchronous=NORMAL only risks the newest commits on a power cut, never corruption.
+        if (code == SQLITE_OK && !readOnly)
+            code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                                nullptr);
     }
     if (code != SQLITE_OK) {
         if (error.empty()) error = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
@@ -191,9 +195,12 @@ void KeyValueStore::closeDatabase() {
     m_readOnly = false;
 }
 
+// The full check, not quick_check: an index out of step with its table passes the quick one and
+// then fails every later write ("database disk image is malformed"). The store is a few pages, so
+// the full check costs next to nothing.
 int KeyValueStore::checkIntegrity() {
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &statement, nullptr);
+    int code = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &statement, nullptr);
     if (code == SQLITE_OK) {
         code = sqlite3_step(statement);
         if (code == SQLITE_ROW) {
@@ -220,9 +227,14 @@ int KeyValueStore::loadValues() {
                 m_values[key] = static_cast<std::int32_t>(value);
             break;
         }
-        case SQLITE_FLOAT:
-            m_values[key] = static_cast<float>(sqlite3_column_double(statement, 1));
+        case SQLITE_FLOAT: {
+            // Beyond a float's range the value was not written by this store (it would read as
+            // infinity), so it reads as absent, like an int beyond 32 bits.
+            const double value = sqlite3_column_double(statement, 1);
+            if (std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()))
+                m_values[key] = static_cast<float>(value);
             break;
+        }
         case SQLITE_TEXT: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
             m_values[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));

@@ -48,7 +48,7 @@ TEST(InputTimelineTest, MalformedEventsAreRejectedNamingTheEvent) {
         {R"({"frameLengths": [0.02, -1], "events": []})",
          "/frameLengths/1: a frame length must not be negative"},
         {R"({"seed": -3, "events": []})", "/seed: expected a whole number"},
-        {R"({"events": [)", "F.json: parse error"},
+        {R"({"events": [)", "F.json: /events/0: parse error"},
     };
     for (const Case& c : cases) {
         try {

@@ -112,9 +112,55 @@ TEST(JsonDocument, ParseErrorGivesFileLineAndColumn) {
         FAIL() << "no error";
     } catch (const JsonError& e) {
         const std::string what = e.what();
-        EXPECT_TRUE(what.starts_with("levels/01_intro.json: parse error at line 3, column 8: ")) << what;
-        EXPECT_EQ(e.path(), "");
+        EXPECT_TRUE(what.starts_with("levels/01_intro.json: /b: parse error at line 3, column 8: ")) << what;
+        EXPECT_EQ(e.path(), "/b");
     }
+}
+
+// What the plain parser lets through or reports without a place: each is refused with the path
+// where reading stopped.
+TEST(JsonDocument, BadTextIsRefusedWithThePathWhereReadingStopped) {
+    struct Case {
+        std::string text;
+        std::string path;
+        std::string message;
+    };
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    const std::vector<Case> cases = {
+        {R"({"a": {"b": 1, "b": 2}})", "/a/b", "duplicate key"},
+        {R"({"a": [1, 1e400]})", "/a/1", "number out of range at line 1, column 15"},
+        {"{\"a\": {\"b\": \"\xff\"}}", "/a/b", "parse error at line 1"},
+        {R"({"a": [true, {"c": )", "/a/1/c", "parse error at line 1"},
+        {R"({"a": 1} x)", "/", "parse error at line 1"},
+        {"", "/", "parse error at line 1"},
+        {"{\"a\":" + deep + "}",
+         "/a" +
+             [] {
+                 std::string p;
+                 for (int i = 0; i < 63; ++i)
+                     p += "/0";
+                 return p;
+             }(),
+         "nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        try {
+            engine::parseJson(c.text, "f.json");
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const JsonError& e) {
+            EXPECT_EQ(e.path(), c.path) << c.text;
+            EXPECT_TRUE(e.message().starts_with(c.message)) << e.message() << " for " << c.text;
+            EXPECT_EQ(e.file(), "f.json");
+        }
+    }
+}
+
+TEST(JsonReader, AFloatOutsideItsRangeIsRefused) {
+    const engine::JsonDocument doc = engine::parseJson(R"({"x":1e300,"y":-3.5e38,"z":3.4e38})", kFile);
+    EXPECT_THROW(JsonReader(doc).require<float>("x"), JsonError);
+    EXPECT_THROW(JsonReader(doc).require<float>("y"), JsonError);
+    EXPECT_FLOAT_EQ(JsonReader(doc).require<float>("z"), 3.4e38f);
+    EXPECT_DOUBLE_EQ(JsonReader(doc).require<double>("x"), 1e300);
 }
 
 TEST(JsonDocument, ParseErrorNeverQuotesTheText) {
