@@ -89,9 +89,19 @@ void FuelPlaneMovement::fixedUpdate() {
         }
     }
     updateMarkers();
-    if (player && glm::distance(transform().position(), player->transform().position()) <
-                      Tutorial::k_RefuelingHintDistance)
+    if (player && planeLeftStart && canServe(*player) &&
+        glm::distance(transform().position(), player->transform().position()) <
+            Tutorial::k_RefuelingHintDistance)
         if (Tutorial* hints = tutorial()) hints->OpenRefuelingTutorial();
+}
+
+// A hit tanker, one already visited or on its way out, or one the plane has flown past offers
+// nothing, nor does one still waiting for the take-off: its refuelling hint would freeze the world
+// for no docking.
+bool FuelPlaneMovement::canServe(const PlaneMovement& i_Plane) const {
+    if (m_IsDone || m_RefuelingComplete) return false;
+    const engine::Vec3 ahead = transform().position() - i_Plane.transform().position();
+    return glm::dot(ahead, i_Plane.transform().forward()) > 0.0f;
 }
 
 // Above level 2 no marker shows; levels 1 and 2 point the tanker out, and only level 1 may keep

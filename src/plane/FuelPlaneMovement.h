@@ -12,6 +12,7 @@ class Rigidbody;
 
 namespace glidepath {
 
+class PlaneMovement;
 class Rotator;
 
 // The tanker. It waits while the plane stands on the start runway, then cruises along its own
@@ -60,6 +61,7 @@ class FuelPlaneMovement : public engine::Behaviour {
     void onRefuelingTutorialComplete();
     void fuelPlaneEscape();
     void updateMarkers();
+    bool canServe(const PlaneMovement& i_Plane) const;
     static float fuelPlaneMovingSpeed();
 
     float m_CurrentSpeed = 0.0f;

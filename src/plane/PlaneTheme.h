@@ -19,15 +19,18 @@ class PlaneTheme : public engine::Behaviour {
     // Same order as m_AllPlanes.
     std::vector<engine::Ref<engine::GameObject>> m_PlaneChasses;
 
-    // The next model, wrapping after the last.
+    // The next model, wrapping after the last; nothing without models.
     void SwitchPlane();
-    // Hides every model and shows model i_PlaneNo; 0 also makes it the current number.
+    // Hides every model and shows model i_PlaneNo; 0 also makes it the current number. A number
+    // that names no model changes nothing.
     void ResetPlanes(int i_PlaneNo);
     // The chassis anchor of the current model, or null.
     engine::Ref<engine::GameObject> GetPlaneChasses() const;
     int CurrentPlaneNumber() const { return m_CurrentPlaneNumber; }
 
   private:
+    bool isModel(int i_PlaneNo) const;
+
     int m_CurrentPlaneNumber = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "plane/Tutorial.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/config/GameConfig.h"
 #include "engine/core/GameObject.h"
@@ -11,9 +13,6 @@
 namespace glidepath {
 
 namespace {
-
-// The start hint shows on every level up to this one; the others only on the first.
-constexpr int k_LastStartHintLevel = 3;
 
 ePlaneState planeState() {
     return PlaneMovement::IsInstanceNull() ? ePlaneState::MenuState
@@ -37,7 +36,38 @@ int Tutorial::currentLevel() {
 }
 
 void Tutorial::show(const engine::Ref<engine::GameObject>& i_Hint, bool i_Show) {
-    if (i_Hint) i_Hint->setActive(i_Show);
+    if (!i_Hint) return;
+    const bool wasShowing = i_Hint->activeSelf();
+    i_Hint->setActive(i_Show);
+    if (!i_Show || wasShowing) return;
+    std::erase(m_ShownOrder, i_Hint);
+    m_ShownOrder.push_back(i_Hint);
+    if (const char* name = nameOf(i_Hint)) OnHintShown.raise(name);
+}
+
+const char* Tutorial::nameOf(const engine::Ref<engine::GameObject>& i_Hint) const {
+    if (i_Hint == m_TutorialStart) return k_StartHint;
+    if (i_Hint == m_TutorialFlying) return k_FlyingHint;
+    if (i_Hint == m_TutorialFuel) return k_FuelHint;
+    if (i_Hint == m_RefuelingTutorial) return k_RefuelingHint;
+    if (i_Hint == m_TutorialLanding) return k_LandingHint;
+    if (i_Hint == m_TutorialLanded) return k_LandedHint;
+    return nullptr;
+}
+
+std::string Tutorial::ShowingHint() const {
+    for (auto it = m_ShownOrder.rbegin(); it != m_ShownOrder.rend(); ++it)
+        if (showing(*it))
+            if (const char* name = nameOf(*it)) return name;
+    return {};
+}
+
+void Tutorial::SetTutorialPosition() {
+    HUDManager* h = hud();
+    if (!h) return;
+    const engine::Vec3 centre = h->GetHandleCenterPosition();
+    for (const auto& point : m_TutorialHandlePoint)
+        if (point) point->transform().setPosition(centre);
 }
 
 bool Tutorial::showing(const engine::Ref<engine::GameObject>& i_Hint) {
@@ -67,7 +97,10 @@ void Tutorial::onGameReset() {
 void Tutorial::OpenTutorial() {
     int level = currentLevel();
     ePlaneState state = planeState();
-    if (state == ePlaneState::PlaneStart && level <= k_LastStartHintLevel) show(m_TutorialStart, true);
+    if (state == ePlaneState::PlaneStart && level <= k_LastStartHintLevel) {
+        show(m_TutorialStart, true);
+        SetTutorialPosition();
+    }
     if (level > 1) return;
     if (state == ePlaneState::PlaneFlying && !m_FlyingTutorialIsDone) {
         show(m_TutorialFlying, true);
@@ -81,6 +114,7 @@ void Tutorial::OpenTutorial() {
         invoke(k_StopTutorialInvoke, gamePlay().LandedTutorialDuration, [this] { StopTutorial(); });
     } else if (state == ePlaneState::PlaneLanding) {
         show(m_TutorialLanding, true);
+        SetTutorialPosition();
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -20,6 +24,19 @@ class Tutorial : public engine::Behaviour {
     inline static const char* const k_StopTutorialInvoke = "StopTutorial";
     // The tanker asks for the refuelling hint within this distance of the plane.
     static constexpr float k_RefuelingHintDistance = 90.0f;
+    // The start hint shows on every level up to this one; the others only on the first.
+    static constexpr int k_LastStartHintLevel = 3;
+
+    // The hints by the names the run summary and the journal use.
+    inline static const char* const k_StartHint = "Start";
+    inline static const char* const k_FlyingHint = "Flying";
+    inline static const char* const k_FuelHint = "Fuel";
+    inline static const char* const k_RefuelingHint = "Refueling";
+    inline static const char* const k_LandingHint = "Landing";
+    inline static const char* const k_LandedHint = "Landed";
+
+    // Raised with the hint's name each time a hidden hint comes on screen.
+    inline static engine::Event<const std::string&> OnHintShown;
 
     // The hint objects; any may be null.
     engine::Ref<engine::GameObject> m_TutorialStart;
@@ -28,6 +45,8 @@ class Tutorial : public engine::Behaviour {
     engine::Ref<engine::GameObject> m_TutorialLanding;
     engine::Ref<engine::GameObject> m_TutorialFuel;
     engine::Ref<engine::GameObject> m_RefuelingTutorial;
+    // Pointer graphics that the start and landing hints place on the lever's middle.
+    std::vector<engine::Ref<engine::GameObject>> m_TutorialHandlePoint;
 
     // Shows the hint that fits the plane's state and the level.
     void OpenTutorial();
@@ -35,6 +54,11 @@ class Tutorial : public engine::Behaviour {
     void StopTutorial();
     void OpenFuelTutorial();
     void OpenRefuelingTutorial();
+    // Moves every pointer of m_TutorialHandlePoint to the middle of the throttle lever.
+    void SetTutorialPosition();
+
+    // The name of the hint on screen (the latest shown when several are), or empty.
+    std::string ShowingHint() const;
 
     bool RefuelingTutorialShown() const { return m_RefuelingTutorialShown; }
     bool FlyingTutorialIsDone() const { return m_FlyingTutorialIsDone; }
@@ -47,7 +71,8 @@ class Tutorial : public engine::Behaviour {
 
   private:
     void onGameReset();
-    static void show(const engine::Ref<engine::GameObject>& i_Hint, bool i_Show);
+    void show(const engine::Ref<engine::GameObject>& i_Hint, bool i_Show);
+    const char* nameOf(const engine::Ref<engine::GameObject>& i_Hint) const;
     static bool showing(const engine::Ref<engine::GameObject>& i_Hint);
     static int currentLevel();
 
@@ -55,6 +80,8 @@ class Tutorial : public engine::Behaviour {
     bool m_FlyingTutorialIsDone = false;
     bool m_LowFuelTutorialIsDone = false;
     bool m_LandedTutorialIsDone = false;
+    // The hints in the order they last came on screen, latest at the back.
+    std::vector<engine::Ref<engine::GameObject>> m_ShownOrder;
 };
 
 } // namespace glidepath

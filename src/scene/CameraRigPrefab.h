@@ -27,7 +27,8 @@ inline constexpr int k_ChassisTextureHeight = 272;
 // on its root. Its "Main Camera" (tagged "MainCamera") carries the saturation and bloom effects,
 // the FOVController and the rumble (Shake), and in front of it the throttle lever
 // "AccelerationHandle", the lever hint's anchor "HandlePos" at the lever's middle, the cockpit
-// fuel gauge and the UI camera "Camera UI". The undercarriage camera "Chassis Camera" is a root
+// fuel gauge, the cockpit "Dashboard" (SteeringWheel and DashboardScaling) with its "Yoke", and
+// the UI camera "Camera UI". The undercarriage camera "Chassis Camera" is a root
 // object of its own, off until the plane is over the runway, drawing into ChassisTexture().
 CameraManager& buildCameraRig(engine::Scene& i_Scene, PlaneMovement& i_Plane);
 

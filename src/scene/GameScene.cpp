@@ -12,6 +12,7 @@
 #include "core/utils/PoolManager.h"
 #include "devtools/Autopilot.h"
 #include "devtools/ShortcutsManager.h"
+#include "devtools/TutorialJournal.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
@@ -22,13 +23,16 @@
 #include "plane/CameraManager.h"
 #include "plane/InputManager.h"
 #include "plane/PlaneEngineSound.h"
+#include "plane/JetBurner.h"
 #include "plane/PlaneMovement.h"
+#include "plane/PlaneTheme.h"
+#include "plane/Tutorial.h"
 #include "scene/AdsScene.h"
 #include "scene/AdsTestScene.h"
 #include "scene/CollectablesPrefab.h"
+#include "scene/CameraRigPrefab.h"
 #include "scene/CrossPromoPrefab.h"
 #include "scene/DebugOverlaysPrefab.h"
-#include "scene/CameraRigPrefab.h"
 #include "scene/HudPrefab.h"
 #include "scene/LevelFiles.h"
 #include "scene/LevelWorld.h"
@@ -155,6 +159,7 @@ PlaneMovement& buildFlight(engine::Scene& i_Scene) {
     // The undercarriage camera's picture fills the HUD's chassis view.
     if (CameraManager* rig = i_Scene.findObjectOfType<CameraManager>(true))
         showChassisPicture(hud, rig->ChassisTexture());
+    i_Scene.createObject("TutorialJournal").addComponent<TutorialJournal>();
     // The notched phone's outline, for checking the layout at its shape.
     if (engine::Application::isDevelopmentBuild()) buildIphoneXDiagram(i_Scene);
     return plane;
@@ -192,6 +197,26 @@ void addRateUsSummary(nlohmann::json& io_Summary) {
                                                   : dynamic_cast<const QuarrixSDKSlim::InteractionManager*>(
                                                         Managers::Instance().InteractionManager.get());
     io_Summary["rateUsShown"] = host && host->RateUsPopup ? host->RateUsPopup->ShownCount() : 0;
+}
+
+// tutorialHint: the hint on screen, or null; tutorialHints: each level started, with its hints
+// in first-shown order; planeModel: the shown model's number; exhaustLifetime: the lifetime the
+// shown model's afterburner gives its particles.
+void addTutorialSummary(nlohmann::json& io_Summary, const engine::Scene* i_Scene) {
+    const Tutorial* tutorial = HUDManager::IsInstanceNull() ? nullptr : HUDManager::Instance().Tutorial.get();
+    const std::string hint = tutorial ? tutorial->ShowingHint() : std::string();
+    io_Summary["tutorialHint"] = hint.empty() ? nlohmann::json() : nlohmann::json(hint);
+    nlohmann::json levels = nlohmann::json::array();
+    if (const TutorialJournal* journal = i_Scene ? i_Scene->findObjectOfType<TutorialJournal>() : nullptr)
+        for (const TutorialJournal::LevelHints& level : journal->Levels())
+            levels.push_back({{"level", level.level}, {"hints", level.hints}});
+    io_Summary["tutorialHints"] = levels;
+    const PlaneMovement* plane = PlaneMovement::IsInstanceNull() ? nullptr : &PlaneMovement::Instance();
+    io_Summary["planeModel"] = plane && plane->m_PlaneTheme
+                                   ? nlohmann::json(plane->m_PlaneTheme->CurrentPlaneNumber())
+                                   : nlohmann::json();
+    const JetBurner* burner = plane ? plane->gameObject().getComponentInChildren<JetBurner>() : nullptr;
+    io_Summary["exhaustLifetime"] = burner ? nlohmann::json(burner->LifeTime()) : nlohmann::json();
 }
 
 void buildAutopilot(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels) {
@@ -274,6 +299,8 @@ void addGameSummary(nlohmann::json& io_Summary) {
     addCrossPromoSummary(io_Summary);
     addQASummary(io_Summary);
     addRateUsSummary(io_Summary);
+    addTutorialSummary(io_Summary,
+                       GameManager::IsInstanceNull() ? nullptr : &GameManager::Instance().scene());
     if (!GameManager::IsInstanceNull())
         if (const Autopilot* autopilot = GameManager::Instance().scene().findObjectOfType<Autopilot>())
             io_Summary["airSeconds"] = autopilot->AirSeconds();

@@ -23,6 +23,7 @@
 #include "ui/hud/IphoneXDiagram.h"
 #include "ui/hud/ProgressBar.h"
 #include "ui/prefabs/PrefabWidgets.h"
+#include "world/Mover.h"
 
 namespace glidepath {
 
@@ -292,40 +293,75 @@ void buildThrottleMarker(engine::Scene& i_Scene, GameObject& i_Root, HUDManager&
     marker.setActive(false);
 }
 
-// One hint: a card with an icon and a line of text, hidden until the tutorial shows it.
+// One hint: a card with an icon, a line of text and, for the hints that hold the world still, a
+// smaller line saying how to go on; hidden until the tutorial shows it.
 engine::Ref<GameObject> hint(engine::Scene& i_Scene, GameObject& i_Parent, const char* i_Name,
-                             engine::Icon i_Icon, const char* i_Text) {
-    constexpr Vec2 size{860.0f, 170.0f};
+                             engine::Icon i_Icon, const char* i_Text, const char* i_Prompt = nullptr) {
+    constexpr Vec2 size{770.0f, 170.0f};
     GameObject& object = edge(i_Scene, i_Name, i_Parent, k_Centre, Vec2(0.0f));
     GameObject& body = card(i_Scene, "Card", object, k_Centre, Vec2(0.0f), size, 56.0f);
     GameObject& badge = node(i_Scene, "Badge", body, k_Left, Vec2(22.0f, 0.0f), Vec2(126.0f));
     prefab::roundedImage(badge, Vec2(126.0f), 63.0f, palette::Accent);
     icon(i_Scene, "Icon", badge, k_Centre, Vec2(0.0f), 84.0f, i_Icon, palette::White);
-    engine::Text& line = text(i_Scene, "Text", body, k_Left, Vec2(172.0f, -2.0f), Vec2(660.0f, 140.0f),
-                              i_Text, 50.0f, palette::Ink, engine::TextAnchor::MiddleLeft);
+    const float lineY = i_Prompt ? 22.0f : -2.0f;
+    engine::Text& line = text(i_Scene, "Text", body, k_Left, Vec2(172.0f, lineY), Vec2(572.0f, 84.0f), i_Text,
+                              50.0f, palette::Ink, engine::TextAnchor::MiddleLeft);
     line.setBestFit(true, 34.0f);
+    if (i_Prompt)
+        text(i_Scene, "Prompt", body, k_Left, Vec2(172.0f, -40.0f), Vec2(572.0f, 50.0f), i_Prompt, 32.0f,
+             palette::Muted, engine::TextAnchor::MiddleLeft);
     object.setActive(false);
     return object;
 }
 
+// The hand that shows a drag on the throttle lever: the tutorial puts the pointer on the lever's
+// middle, and the hand's fingertip slides along the lever, up or down, over and over.
+engine::Ref<GameObject> leverPointer(engine::Scene& i_Scene, GameObject& i_Hint, float i_Drag) {
+    constexpr float hand = 150.0f;
+    constexpr float reach = 150.0f;
+    GameObject& pointer = edge(i_Scene, "Pointer", i_Hint, k_Centre, Vec2(0.0f));
+    GameObject& finger = node(i_Scene, "Hand", pointer, k_Centre, Vec2(0.0f), Vec2(hand));
+    engine::RectTransform& rect = engine::RectTransform::of(finger);
+    // The pivot at the fingertip, so the point it touches is the one that moves.
+    rect.setPivot(Vec2(0.45f, 0.96f));
+    rect.setAnchoredPosition(Vec2(0.0f, -i_Drag * reach));
+    GameObject& ring = node(i_Scene, "Touch", finger, Vec2(0.45f, 0.96f), Vec2(0.0f), Vec2(76.0f));
+    engine::RectTransform::of(ring).setPivot(k_Centre);
+    prefab::roundedImage(ring, Vec2(76.0f), 38.0f, Color(1.0f, 1.0f, 1.0f, 0.55f));
+    GameObject& glyph = node(i_Scene, "Glyph", finger, k_Centre, Vec2(0.0f), Vec2(hand));
+    prefab::iconImage(glyph, engine::Icon::HandPointer, palette::White);
+    Mover& drag = finger.addComponent<Mover>();
+    drag.IsLocal = true;
+    drag.FinalPosition = finger.transform().localPosition() + Vec3(0.0f, 2.0f * i_Drag * reach, 0.0f);
+    drag.Duration = 1.3f;
+    drag.Ease = engine::Ease::InOutSine;
+    drag.LoopCount = -1;
+    drag.PlayOnEnable = true;
+    return pointer;
+}
+
 void buildTutorial(engine::Scene& i_Scene, GameObject& i_Root, HUDManager& o_Hud) {
-    // In the sky under the level label, clear of the plane, the lever and the gauges. The chassis
-    // view that shares the place never opens on the first level, where most hints show.
-    GameObject& root = edge(i_Scene, "Tutorial", i_Root, k_Centre, Vec2(0.0f, 520.0f));
+    // In the sky under the level label, clear of the plane, the lever and the gauges, a little left
+    // of the middle so the pitch meter of the landing approach stays clear. The chassis view that
+    // shares the place never opens on the first level, where most hints show.
+    GameObject& root = edge(i_Scene, "Tutorial", i_Root, k_Centre, Vec2(-30.0f, 520.0f));
     Tutorial& tutorial = root.addComponent<Tutorial>();
     using engine::Icon;
+    constexpr const char* goOn = "Tap to continue";
     tutorial.m_TutorialStart =
         hint(i_Scene, root, "Tutorial Start", Icon::HandPointer, "Drag the lever up to take off");
     tutorial.m_TutorialFlying =
         hint(i_Scene, root, "Tutorial Flying", Icon::HandPointer, "Drag anywhere to steer");
     tutorial.m_TutorialLanded =
-        hint(i_Scene, root, "Tutorial Landed", Icon::HandPointer, "Pull the lever down to brake");
+        hint(i_Scene, root, "Tutorial Landed", Icon::HandPointer, "Pull the lever down to brake", goOn);
     tutorial.m_TutorialLanding =
-        hint(i_Scene, root, "Tutorial Landing", Icon::Arrow, "Touch down on the runway");
+        hint(i_Scene, root, "Tutorial Landing", Icon::Arrow, "Ease the lever down to land");
     tutorial.m_TutorialFuel =
-        hint(i_Scene, root, "Tutorial Fuel", Icon::FuelDrop, "Low fuel! Find the tanker");
+        hint(i_Scene, root, "Tutorial Fuel", Icon::FuelDrop, "Low fuel! Fly to the tanker", goOn);
     tutorial.m_RefuelingTutorial =
-        hint(i_Scene, root, "Tutorial Refueling", Icon::FuelDrop, "Stay behind the tanker");
+        hint(i_Scene, root, "Tutorial Refueling", Icon::FuelDrop, "Fly in under the tanker to refuel", goOn);
+    tutorial.m_TutorialHandlePoint = {leverPointer(i_Scene, *tutorial.m_TutorialStart, 1.0f),
+                                      leverPointer(i_Scene, *tutorial.m_TutorialLanding, -1.0f)};
     o_Hud.Tutorial = tutorial;
 }
 

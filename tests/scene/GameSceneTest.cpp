@@ -202,14 +202,14 @@ class PlanePrefabTest : public GameSceneTest {
     glidepath::PlaneMovement* m_Plane = nullptr;
 };
 
-TEST_F(PlanePrefabTest, ThePlaneRestsOnItsBoxWithTwoModelsSplitIntoParts) {
+TEST_F(PlanePrefabTest, ThePlaneRestsOnItsBoxWithThreeModelsSplitIntoParts) {
     engine::GameObject& plane = m_Plane->gameObject();
     EXPECT_EQ(plane.tag(), "Player");
     ASSERT_TRUE(m_Plane->m_PlayerCollider);
     ASSERT_TRUE(m_Plane->m_RigidPlane);
     ASSERT_TRUE(m_Plane->m_PlaneTheme);
     ASSERT_TRUE(m_Plane->m_PlaneWheels);
-    EXPECT_EQ(m_Plane->m_PlaneTheme->m_AllPlanes.size(), 2u);
+    EXPECT_EQ(m_Plane->m_PlaneTheme->m_AllPlanes.size(), 3u);
     EXPECT_EQ(m_Plane->m_BoostParticle.size(), 2u);
     EXPECT_TRUE(m_Plane->m_LineRenderer);
     EXPECT_TRUE(m_Plane->m_LandingText);

@@ -106,6 +106,20 @@ void readMenus(ConfigReader& r, MenuVariablesEditor& g) {
     r.Read("ScreenFadeOutDuration", g.ScreenFadeOutDuration);
 }
 
+// The flying speeds and the steering limit bound the remaps of the exhaust (from 0 or the
+// minimum speed up to the maximum) and of the cockpit yoke (within twice the limit either way):
+// equal bounds would divide by zero, so a file that makes them meet is refused.
+void checkPlayerRanges(const engine::JsonReader& i_Json, const PlayerVariablesEditor& g) {
+    for (const char* key : {"MaxFlyingSpeed", "MinFlyingSpeed"}) {
+        if (!i_Json.has(key)) continue;
+        if (g.MaxFlyingSpeed == g.MinFlyingSpeed)
+            i_Json.at(key).fail("MaxFlyingSpeed and MinFlyingSpeed must differ");
+        if (g.MaxFlyingSpeed == 0.0f) i_Json.at(key).fail("MaxFlyingSpeed must not be 0");
+    }
+    if (i_Json.has("MaxDirectionalLimit") && g.MaxDirectionalLimit == 0.0f)
+        i_Json.at("MaxDirectionalLimit").fail("MaxDirectionalLimit must not be 0");
+}
+
 void readPlayer(ConfigReader& r, PlayerVariablesEditor& g) {
     r.Read("HandleDrag", g.HandleDrag);
     r.Read("HandleLerpSpeed", g.HandleLerpSpeed);
@@ -136,6 +150,7 @@ void readPlayer(ConfigReader& r, PlayerVariablesEditor& g) {
     r.Read("FuelDecreaseSpeedOutOfBound", g.FuelDecreaseSpeedOutOfBound);
     r.Read("MaxNoseDown", g.MaxNoseDown);
     r.Read("DurationToNoseDown", g.DurationToNoseDown);
+    checkPlayerRanges(r.Json(), g);
 }
 
 void readZoom(ConfigReader& r, const char* i_Key, QuarrixSDKSlim::CameraZoomData& d) {
