@@ -132,20 +132,30 @@ void buildLevels(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels,
     controller.SetRefs();
 }
 
-// One sun for every level, and the fog that the themes colour.
-constexpr float k_FogStart = 220.0f;
-constexpr float k_FogEnd = 1500.0f;
+// One sun for every level, the fog that the themes colour, and a sky fading from the theme's sky
+// colour overhead into its fog at the horizon, so far hills melt into it.
+constexpr float k_FogStart = 180.0f;
+constexpr float k_FogEnd = 1400.0f;
+constexpr float k_SkyHorizonHeight = 0.38f;
 
 void buildAtmosphere(engine::Scene& i_Scene) {
     engine::GameObject& sun = i_Scene.createObject("Sun");
-    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    // Low from the right and a little behind: hill faces on the two sides of the valley take
+    // clearly different shades.
+    sun.transform().setEulerAngles({38.0f, -70.0f, 0.0f});
     engine::Light& light = sun.addComponent<engine::Light>();
-    light.colour = {1.0f, 0.96f, 0.88f};
+    light.colour = {1.0f, 0.95f, 0.84f};
+    light.intensity = 0.85f;
     engine::RenderSettings& settings = engine::RenderSettings::of(i_Scene);
-    settings.ambientColour = {0.42f, 0.44f, 0.5f};
+    // Cool light from the sky above, warm and dim from the ground below.
+    settings.ambientColour = {0.5f, 0.54f, 0.62f};
+    settings.hemisphereAmbient = true;
+    settings.groundAmbientColour = {0.36f, 0.32f, 0.28f};
     settings.fog = true;
     settings.fogStart = k_FogStart;
     settings.fogEnd = k_FogEnd;
+    settings.skyGradient = true;
+    settings.skyHorizonHeight = k_SkyHorizonHeight;
 }
 
 // The plane, the camera rig with the lever, and the HUD with the tutorial and the surface whose

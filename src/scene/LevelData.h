@@ -103,10 +103,10 @@ struct TerrainFile {
 };
 
 // Decoration the plane can crash into: one object of `kind` ("tree", "pine", "rock", "cactus",
-// "house", "tower", "lighthouse", "balloon") at `position` (y is its height above the ground),
-// or with `count` that many scattered at random (from `seed`) over the box [`min`, `max`] in x
-// and z, each on the ground and clear of the runways and of the flight path's valley. With `theme` it shows
-// only in that theme (a ThemeProp); without, in every theme.
+// "house", "tower", "lighthouse", "balloon", "palm", "crystal", "deadtree") at `position` (y is its height
+// above the ground), or with `count` that many scattered at random (from `seed`) over the box [`min`, `max`]
+// in x and z, each on the ground and clear of the runways and of the flight path's valley. With `theme` it
+// shows only in that theme (a ThemeProp); without, in every theme.
 struct SceneryFile {
     std::string kind;
     engine::Vec3 position{0.0f};

@@ -25,8 +25,8 @@ constexpr float k_MaxLegClimb = 15.0f;
 constexpr int k_MaxSceneryCount = 2000;
 constexpr double k_MaxTerrainSamples = 250000.0;
 
-const std::set<std::string> k_SceneryKinds = {"tree",  "pine",  "rock",       "cactus",
-                                              "house", "tower", "lighthouse", "balloon"};
+const std::set<std::string> k_SceneryKinds = {"tree",       "pine",    "rock", "cactus",  "house",   "tower",
+                                              "lighthouse", "balloon", "palm", "crystal", "deadtree"};
 
 StartRunwayFile readStartRunway(const engine::JsonReader& i_Object) {
     i_Object.rejectUnknownKeys({"length", "width"});
@@ -80,7 +80,8 @@ SceneryFile readScenery(const engine::JsonReader& i_Object, int i_ThemeCount) {
     scenery.kind = i_Object.require<std::string>("kind");
     if (!k_SceneryKinds.contains(scenery.kind))
         i_Object.at("kind").fail("unknown kind \"" + scenery.kind +
-                                 "\" (tree, pine, rock, cactus, house, tower, lighthouse, balloon)");
+                                 "\" (tree, pine, rock, cactus, house, tower, lighthouse, balloon, palm, "
+                                 "crystal, deadtree)");
     scenery.scale = positiveOr(i_Object, "scale", scenery.scale);
     scenery.yaw = i_Object.get<float>("yaw", scenery.yaw);
     if (i_Object.has("count")) {

@@ -63,11 +63,22 @@ engine::GameObject& piece(engine::Scene& i_Scene, engine::GameObject& i_Parent, 
     return object;
 }
 
+engine::GameObject& tilted(engine::Scene& i_Scene, engine::GameObject& i_Parent, const char* i_Name,
+                           const std::shared_ptr<engine::Mesh>& i_Mesh,
+                           const std::shared_ptr<engine::Material>& i_Material, const Vec3& i_Position,
+                           const Vec3& i_Euler, const Vec3& i_Scale = Vec3(1.0f)) {
+    engine::GameObject& object = piece(i_Scene, i_Parent, i_Name, i_Mesh, i_Material, i_Position, i_Scale);
+    object.transform().setLocalEulerAngles(i_Euler);
+    return object;
+}
+
 engine::GameObject& foliage(engine::Scene& i_Scene, engine::GameObject& i_Parent, const char* i_Name,
                             const std::shared_ptr<engine::Mesh>& i_Mesh, const LevelLook& i_Look,
-                            const Vec3& i_Position, const Vec3& i_Scale = Vec3(1.0f)) {
+                            const Vec3& i_Position, const Vec3& i_Scale = Vec3(1.0f),
+                            const Vec3& i_Euler = Vec3(0.0f)) {
     engine::GameObject& object =
         piece(i_Scene, i_Parent, i_Name, i_Mesh, i_Look.foliage.front(), i_Position, i_Scale);
+    object.transform().setLocalEulerAngles(i_Euler);
     ThemeSwitcher& switcher = object.addComponent<ThemeSwitcher>();
     switcher.m_ThemeMat = i_Look.foliage;
     switcher.SetRefs();
@@ -120,6 +131,37 @@ void buildKind(engine::Scene& i_Scene, engine::GameObject& i_Model, const std::s
               {1.0f, 1.2f, 1.0f});
         piece(i_Scene, i_Model, "Basket", i_Kit.basket, i_Kit.wicker, {0.0f, 0.6f, 0.0f});
         solid(i_Model, {9.0f, 15.0f, 9.0f});
+    } else if (i_Kind == "palm") {
+        // A leaning trunk in two pieces and a crown of drooping fronds.
+        tilted(i_Scene, i_Model, "Trunk", i_Kit.palmTrunk, i_Kit.bark, {0.3f, 2.5f, 0.0f},
+               {0.0f, 0.0f, -6.0f});
+        tilted(i_Scene, i_Model, "Top", i_Kit.palmTrunk, i_Kit.bark, {1.0f, 7.2f, 0.0f}, {0.0f, 0.0f, -14.0f},
+               {0.8f, 1.0f, 0.8f});
+        static constexpr const char* k_Fronds[] = {"Frond 1", "Frond 2", "Frond 3",
+                                                   "Frond 4", "Frond 5", "Frond 6"};
+        for (int i = 0; i < 6; ++i) {
+            float yaw = 60.0f * static_cast<float>(i) + 15.0f;
+            float r = glm::radians(yaw);
+            foliage(i_Scene, i_Model, k_Fronds[i], i_Kit.frond, i_Look,
+                    {1.6f + 2.2f * std::sin(r), 9.4f, 2.2f * std::cos(r)}, Vec3(1.0f), {24.0f, yaw, 0.0f});
+        }
+        solid(i_Model, {5.0f, 11.0f, 5.0f});
+    } else if (i_Kind == "crystal") {
+        // A cluster of ice shards leaning out from one foot.
+        tilted(i_Scene, i_Model, "Shard", i_Kit.shard, i_Kit.ice, {0.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+        tilted(i_Scene, i_Model, "Left Shard", i_Kit.shard, i_Kit.ice, {-1.6f, 2.6f, 0.4f},
+               {10.0f, 30.0f, 28.0f}, {0.7f, 0.65f, 0.7f});
+        tilted(i_Scene, i_Model, "Right Shard", i_Kit.shard, i_Kit.ice, {1.5f, 2.2f, -0.5f},
+               {-12.0f, 70.0f, -32.0f}, {0.6f, 0.55f, 0.6f});
+        solid(i_Model, {5.0f, 8.0f, 4.0f});
+    } else if (i_Kind == "deadtree") {
+        // A charred snag with two bare branches.
+        piece(i_Scene, i_Model, "Trunk", i_Kit.snag, i_Kit.charcoal, {0.0f, 4.0f, 0.0f});
+        tilted(i_Scene, i_Model, "Left Branch", i_Kit.twig, i_Kit.charcoal, {-1.2f, 6.2f, 0.0f},
+               {0.0f, 0.0f, 40.0f});
+        tilted(i_Scene, i_Model, "Right Branch", i_Kit.twig, i_Kit.charcoal, {1.0f, 4.8f, 0.3f},
+               {0.0f, 20.0f, -50.0f}, {0.8f, 0.8f, 0.8f});
+        solid(i_Model, {4.0f, 9.0f, 4.0f});
     }
 }
 
@@ -156,14 +198,19 @@ SceneryKit::SceneryKit()
       cactusArm(engine::Mesh::capsule(0.45f, 2.6f, 6, 2)), wall(engine::Mesh::box({8.0f, 5.0f, 7.0f})),
       roof(engine::Mesh::cone(6.4f, 4.0f, 4)), mast(engine::Mesh::cylinder(1.6f, 25.0f, 8)),
       lamp(engine::Mesh::sphere(1.2f, 8, 6)), envelope(engine::Mesh::sphere(4.5f, 10, 8)),
-      basket(engine::Mesh::box({2.0f, 1.2f, 2.0f})), bark(paint({0.45f, 0.3f, 0.18f, 1.0f}, "Bark")),
-      stone(paint({0.55f, 0.53f, 0.5f, 1.0f}, "Stone")),
+      basket(engine::Mesh::box({2.0f, 1.2f, 2.0f})), palmTrunk(engine::Mesh::cylinder(0.42f, 5.2f, 6)),
+      frond(engine::Mesh::box({1.3f, 0.16f, 4.6f})), shard(engine::Mesh::cone(1.3f, 8.0f, 5)),
+      snag(engine::Mesh::cylinder(0.5f, 8.0f, 5)), twig(engine::Mesh::cylinder(0.22f, 3.2f, 4)),
+      bark(paint({0.45f, 0.3f, 0.18f, 1.0f}, "Bark")), stone(paint({0.55f, 0.53f, 0.5f, 1.0f}, "Stone")),
       whitewash(paint({0.93f, 0.91f, 0.86f, 1.0f}, "Whitewash")),
       roofTiles(paint({0.72f, 0.25f, 0.18f, 1.0f}, "Roof")),
       redPaint(paint({0.8f, 0.15f, 0.12f, 1.0f}, "Red")), glass(paint({1.0f, 0.9f, 0.5f, 1.0f}, "Lamp")),
       canvas(paint({0.95f, 0.45f, 0.15f, 1.0f}, "Canvas")),
-      wicker(paint({0.6f, 0.45f, 0.25f, 1.0f}, "Wicker")) {
+      wicker(paint({0.6f, 0.45f, 0.25f, 1.0f}, "Wicker")), ice(paint({0.72f, 0.9f, 0.98f, 1.0f}, "Ice")),
+      charcoal(paint({0.16f, 0.13f, 0.12f, 1.0f}, "Charcoal")) {
     glass->emission = {0.9f, 0.75f, 0.3f};
+    // Ice catches light even in shade.
+    ice->emission = {0.12f, 0.2f, 0.26f};
 }
 
 void buildScenery(engine::Scene& i_Scene, engine::GameObject& i_Parent, const SceneryKit& i_Kit,

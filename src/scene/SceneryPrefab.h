@@ -24,8 +24,9 @@ class SceneryKit {
     SceneryKit();
 
     std::shared_ptr<engine::Mesh> trunk, crown, pineLow, pineHigh, rock, cactus, cactusArm, wall, roof, mast,
-        lamp, envelope, basket;
-    std::shared_ptr<engine::Material> bark, stone, whitewash, roofTiles, redPaint, glass, canvas, wicker;
+        lamp, envelope, basket, palmTrunk, frond, shard, snag, twig;
+    std::shared_ptr<engine::Material> bark, stone, whitewash, roofTiles, redPaint, glass, canvas, wicker, ice,
+        charcoal;
 };
 
 // The scenery of one level under i_Parent (the level's theme object, so foliage follows the

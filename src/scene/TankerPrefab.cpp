@@ -144,10 +144,15 @@ engine::ParticleSystem& buildExplosion(engine::Scene& i_Scene, engine::GameObjec
     burst.bursts = {{0.0f, 80}};
     burst.shape = engine::EmitterShape::Sphere;
     burst.radius = 2.0f;
-    burst.startLifetime = {0.6f, 1.4f};
-    burst.startSpeed = {4.0f, 14.0f};
-    burst.startSize = {0.8f, 2.2f};
-    burst.startColour = {{1.0f, 0.85f, 0.3f, 1.0f}, {0.9f, 0.3f, 0.05f, 1.0f}};
+    burst.startLifetime = {0.9f, 2.0f};
+    burst.startSpeed = {8.0f, 24.0f};
+    burst.startSize = {1.2f, 2.8f};
+    burst.startColour = {{1.0f, 0.92f, 0.45f, 1.0f}, {1.0f, 0.35f, 0.06f, 1.0f}};
+    // A fireball that flies out, slows, swells and darkens into smoke.
+    burst.colourOverLifetime = true;
+    burst.endColour = {0.2f, 0.18f, 0.17f, 0.8f};
+    burst.endSizeScale = 3.5f;
+    burst.drag = 2.8f;
     burst.simulationSpace = engine::SimulationSpace::World;
     return burst;
 }
@@ -194,8 +199,12 @@ engine::ParticleSystem& buildFuelStream(engine::Scene& i_Scene, engine::GameObje
     stream.radius = 0.15f;
     stream.startLifetime = {0.4f, 0.6f};
     stream.startSpeed = {5.0f, 7.0f};
-    stream.startSize = {0.2f, 0.35f};
+    stream.startSize = {0.25f, 0.4f};
     stream.startColour = k_FuelColour;
+    // Drops that spread and pale as they fly back to the plane.
+    stream.colourOverLifetime = true;
+    stream.endColour = {1.0f, 1.0f, 0.85f, 0.5f};
+    stream.endSizeScale = 1.8f;
     stream.simulationSpace = engine::SimulationSpace::Local;
     return stream;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@ constexpr float k_PeakBand = 0.72f;
 // Floor triangles steeper than this (normal's y below it) count as hill side.
 constexpr float k_FloorSlope = 0.93f;
 constexpr float k_WaterThickness = 2.0f;
+constexpr int k_WaterCells = 40;
 
 enum Band { Floor, Hills, Peaks, BandCount };
 constexpr std::array<const char*, BandCount> k_BandNames{"Floor", "Hills", "Peaks"};
@@ -45,12 +47,36 @@ Vec4 bandColour(const ThemeFile& i_Theme, int i_Band) {
     }
 }
 
-// A gentle per-triangle shade, so that flat-shaded faces of one band do not merge into one.
-float shade(int i_Column, int i_Row, int i_Triangle) {
-    unsigned h = static_cast<unsigned>(i_Column) * 73856093u ^ static_cast<unsigned>(i_Row) * 19349663u ^
-                 static_cast<unsigned>(i_Triangle) * 83492791u;
+// Patches of the floor tint span this many units; hill shading runs over the hill height.
+constexpr float k_PatchSize = 110.0f;
+constexpr float k_DetailSize = 37.0f;
+
+std::uint32_t hash(std::int32_t i_X, std::int32_t i_Z, std::uint32_t i_Seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(i_X) * 73856093u ^
+                      static_cast<std::uint32_t>(i_Z) * 19349663u ^ (i_Seed + 0x9E3779B9u) * 83492791u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
     h ^= h >> 13;
-    return 0.9f + 0.1f * static_cast<float>(h % 1000u) / 999.0f;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
+
+float lattice(std::int32_t i_X, std::int32_t i_Z, std::uint32_t i_Seed) {
+    return static_cast<float>(hash(i_X, i_Z, i_Seed) % 10000u) / 9999.0f * 2.0f - 1.0f;
+}
+
+// Smooth value noise in [-1, 1] with features i_Size apart.
+float patches(float i_X, float i_Z, float i_Size, std::uint32_t i_Seed) {
+    float x = i_X / i_Size, z = i_Z / i_Size;
+    float fx = std::floor(x), fz = std::floor(z);
+    auto ix = static_cast<std::int32_t>(fx), iz = static_cast<std::int32_t>(fz);
+    float tx = x - fx, tz = z - fz;
+    tx = tx * tx * (3.0f - 2.0f * tx);
+    tz = tz * tz * (3.0f - 2.0f * tz);
+    float a = glm::mix(lattice(ix, iz, i_Seed), lattice(ix + 1, iz, i_Seed), tx);
+    float b = glm::mix(lattice(ix, iz + 1, i_Seed), lattice(ix + 1, iz + 1, i_Seed), tx);
+    return glm::mix(a, b, tz);
 }
 
 void addThemeSwitcher(engine::GameObject& i_Object,
@@ -113,14 +139,19 @@ void buildStrip(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const Ter
                     p[k] = i_Grid.point(c + cell[t][k][0], r + cell[t][k][1]);
                 Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
                 if (n.y < 0.0f) n = -n;
-                engine::Mesh& mesh = *meshes[bandOf(i_Shape, (p[0].y + p[1].y + p[2].y) / 3.0f, n)];
-                float s = shade(c, r, t);
+                Vec3 centre = (p[0] + p[1] + p[2]) / 3.0f;
+                int band = bandOf(i_Shape, centre.y, n);
+                engine::Mesh& mesh = *meshes[band];
+                float share =
+                    (centre.y - i_Shape.file().floorHeight) / std::max(i_Shape.file().hillHeight, 1.0f);
+                Vec3 tint = terrainFaceTint(static_cast<TerrainBand>(band), centre, share,
+                                            static_cast<std::uint32_t>(i_Shape.file().seed));
                 for (const Vec3& corner : p) {
                     mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
                     mesh.positions.push_back(corner);
                     mesh.normals.push_back(n);
                     mesh.uvs.emplace_back(0.0f);
-                    mesh.colours.emplace_back(s, s, s, 1.0f);
+                    mesh.colours.emplace_back(tint, 1.0f);
                 }
             }
     for (int band = 0; band < BandCount; ++band) {
@@ -145,7 +176,16 @@ void buildWater(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const Ter
         material->name = "Water " + theme.name;
         materials.push_back(material);
     }
-    water.addComponent<engine::MeshRenderer>(engine::Mesh::plane(size.x, size.y, 1, 1), materials.front());
+    // Cells of gently different blues, so the sea reads as water rather than as a flat sheet.
+    std::shared_ptr<engine::Mesh> surface = engine::Mesh::plane(size.x, size.y, k_WaterCells, k_WaterCells);
+    surface->colours.clear();
+    for (const Vec3& p : surface->positions) {
+        float wave = patches(p.x + centre.x, p.z + centre.y, k_DetailSize, 17u);
+        float swell = patches(p.x + centre.x, p.z + centre.y, k_PatchSize * 2.0f, 29u);
+        surface->colours.emplace_back(Vec3(0.92f + 0.09f * wave + 0.07f * swell), 1.0f);
+    }
+    surface->markChanged();
+    water.addComponent<engine::MeshRenderer>(surface, materials.front());
     addThemeSwitcher(water, std::move(materials));
     // The sea is as hard as the ground: a plane that touches it crashes.
     water.addComponent<engine::BoxCollider>(Vec3(size.x, k_WaterThickness, size.y),
@@ -153,6 +193,33 @@ void buildWater(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const Ter
 }
 
 } // namespace
+
+Vec3 terrainFaceTint(TerrainBand i_Band, const Vec3& i_Centre, float i_HeightShare, std::uint32_t i_Seed) {
+    float broad = patches(i_Centre.x, i_Centre.z, k_PatchSize, i_Seed);
+    float dry = patches(i_Centre.x + 517.0f, i_Centre.z - 291.0f, k_PatchSize * 1.3f, i_Seed + 1u);
+    float detail = patches(i_Centre.x, i_Centre.z, k_DetailSize, i_Seed + 2u);
+    auto cell = [](float v) { return static_cast<std::int32_t>(std::floor(v * 4.0f)); };
+    float jitter = lattice(cell(i_Centre.x), cell(i_Centre.z), i_Seed + 3u);
+    Vec3 tint(1.0f);
+    switch (i_Band) {
+    case TerrainBand::Floor: {
+        // Lighter and darker meadows, some of them drier (yellower), the odd face a shade off.
+        tint *= 0.95f + 0.09f * broad + 0.04f * detail + 0.025f * jitter;
+        float dryness = std::clamp(dry, 0.0f, 1.0f) * 0.55f;
+        tint *= glm::mix(Vec3(1.0f), Vec3(1.1f, 1.04f, 0.8f), dryness);
+        break;
+    }
+    case TerrainBand::Hills: {
+        float up = std::clamp(i_HeightShare, 0.0f, 1.0f);
+        tint *= 0.84f + 0.2f * up + 0.05f * broad + 0.04f * jitter;
+        break;
+    }
+    case TerrainBand::Peaks:
+        tint *= 0.98f + 0.04f * detail + 0.03f * jitter;
+        break;
+    }
+    return glm::clamp(tint, Vec3(0.7f), Vec3(1.15f));
+}
 
 ThemeFile defaultTheme() {
     ThemeFile theme;

@@ -22,6 +22,7 @@
 #include "engine/tween/TweenManager.h"
 #include "scene/GameScene.h"
 #include "scene/LevelFiles.h"
+#include "scene/TerrainPrefab.h"
 #include "scene/TerrainShape.h"
 #include "world/BigPlane.h"
 #include "world/CheckPoint.h"
@@ -56,7 +57,9 @@ constexpr const char* k_Everything = R"({
   "themes": [{"name": "Day", "sky": "#80c0f0", "fog": "#c0e0f0", "ground": "#60a040", "water": "#2060a0"},
              {"name": "Dusk", "sky": "#f08050", "fog": "#f0a070", "ground": "#806040", "water": "#403060"}],
   "scenery": [{"kind": "tree", "count": 40, "seed": 2, "min": [-200, -50], "max": [200, 1500]},
-              {"kind": "lighthouse", "position": [90, 0, 600], "theme": 1}],
+              {"kind": "lighthouse", "position": [90, 0, 600], "theme": 1},
+              {"kind": "palm", "position": [-120, 0, 300]}, {"kind": "crystal", "position": [130, 0, 900]},
+              {"kind": "deadtree", "position": [-140, 0, 1200], "yaw": 40}],
   "limits": {"min": [-250, -20, -100], "max": [250, 220, 1700]},
   "flightPath": [[0, 20, 160], [0, 30, 500], [20, 32, 800], [0, 14, 1150]],
   "meteors": [{"position": [100, 90, 700], "rotation": [30, -90, 0], "speed": 1, "maxDistance": 200}],
@@ -185,6 +188,54 @@ TEST_F(LevelWorldTest, ScatteredSceneryKeepsOffTheRunwaysTheValleyAndTheSea) {
         EXPECT_NE(prop.getComponentInChildren<engine::BoxCollider>(), nullptr) << "props are solid";
     }
     EXPECT_GT(trees, 10);
+}
+
+TEST_F(LevelWorldTest, EveryPropKindStandsOnTheGroundAsASolidOfSeveralPieces) {
+    glidepath::TerrainShape shape(m_File);
+    engine::GameObject* scenery = theme().gameObject().findChild("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    for (const char* kind : {"palm", "crystal", "deadtree"}) {
+        engine::GameObject* prop = scenery->findChild(kind);
+        ASSERT_NE(prop, nullptr) << kind;
+        Vec3 p = prop->transform().position();
+        EXPECT_NEAR(p.y, shape.height(p.x, p.z), 0.01f) << kind;
+        engine::BoxCollider* box = prop->getComponentInChildren<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << kind << " is solid";
+        EXPECT_GT(box->size().y, 5.0f) << kind;
+        EXPECT_GE(prop->getComponentsInChildren<engine::MeshRenderer>().size(), 3u) << kind;
+    }
+}
+
+TEST(TerrainFaceTintTest, PatchesVaryTheFloorHillsLightenUpwardAndEveryTintStaysInRange) {
+    using glidepath::TerrainBand;
+    float floorMin = 2.0f, floorMax = 0.0f, dryest = 0.0f;
+    for (float x = -300.0f; x <= 300.0f; x += 12.5f)
+        for (float z = 0.0f; z <= 1200.0f; z += 12.5f) {
+            for (TerrainBand band : {TerrainBand::Floor, TerrainBand::Hills, TerrainBand::Peaks}) {
+                Vec3 tint = glidepath::terrainFaceTint(band, {x, 0.0f, z}, 0.5f, 11u);
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_GE(tint[c], 0.7f);
+                    EXPECT_LE(tint[c], 1.15f);
+                }
+                EXPECT_EQ(tint, glidepath::terrainFaceTint(band, {x, 0.0f, z}, 0.5f, 11u)) << "deterministic";
+            }
+            Vec3 floor = glidepath::terrainFaceTint(TerrainBand::Floor, {x, 0.0f, z}, 0.0f, 11u);
+            floorMin = std::min(floorMin, floor.g);
+            floorMax = std::max(floorMax, floor.g);
+            dryest = std::max(dryest, floor.r - floor.b);
+        }
+    EXPECT_GT(floorMax - floorMin, 0.12f) << "lighter and darker meadows";
+    EXPECT_GT(dryest, 0.1f) << "some drier, yellower patches";
+    // Averaged over many faces, hill sides are darker at their feet than near their tops.
+    float low = 0.0f, high = 0.0f;
+    for (float x = 0.0f; x < 1000.0f; x += 7.0f) {
+        low += glidepath::terrainFaceTint(TerrainBand::Hills, {x, 0.0f, x * 0.5f}, 0.0f, 3u).g;
+        high += glidepath::terrainFaceTint(TerrainBand::Hills, {x, 0.0f, x * 0.5f}, 1.0f, 3u).g;
+    }
+    EXPECT_GT(high, low * 1.15f);
+    EXPECT_NE(glidepath::terrainFaceTint(TerrainBand::Floor, {40.0f, 0.0f, 40.0f}, 0.0f, 1u),
+              glidepath::terrainFaceTint(TerrainBand::Floor, {40.0f, 0.0f, 40.0f}, 0.0f, 2u))
+        << "each level's seed lays its own patches";
 }
 
 TEST_F(LevelWorldTest, ThemesSwapTheSurfacesSkyFogAndProps) {

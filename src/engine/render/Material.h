@@ -15,7 +15,7 @@ enum class BlendMode { Alpha, Additive };
 // every renderer that uses it (theme switches rely on that); MeshRenderer::instanceMaterial() gives
 // a private copy when one object must differ.
 class Material {
-public:
+  public:
     Material() : m_id(nextId()) {}
     explicit Material(const Vec4& c) : colour(c), m_id(nextId()) {}
     Material(const Material& other);
@@ -35,11 +35,14 @@ public:
     BlendMode blend = BlendMode::Alpha;
     bool lit = true; // false: colour and texture only, no light
     bool fog = true;
+    // How much of the fog covers it (0..1): below 1 it keeps some of its colour even where the fog
+    // hides everything else, for things that must stand out at a distance.
+    float fogStrength = 1.0f;
 
     // Unique for the process; opaque geometry is sorted on it to cut state changes.
     std::uint64_t id() const { return m_id; }
 
-private:
+  private:
     static std::uint64_t nextId();
     std::uint64_t m_id;
 };

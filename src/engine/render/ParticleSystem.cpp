@@ -70,7 +70,8 @@ void ParticleSystem::play(bool withChildren) {
 }
 
 void ParticleSystem::pause(bool withChildren) {
-    for (ParticleSystem* p : family(withChildren)) p->m_paused = true;
+    for (ParticleSystem* p : family(withChildren))
+        p->m_paused = true;
 }
 
 void ParticleSystem::stop(bool withChildren, bool clearParticles) {
@@ -112,9 +113,11 @@ void ParticleSystem::step(float dt) {
     Vec3 gravity = kGravity * gravityModifier;
     if (simulationSpace == SimulationSpace::Local && isAttached())
         gravity = transform().inverseTransformDirection(gravity);
+    // Drag per step as the exact decay over dt, so split steps slow a particle as one long one.
+    float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : m_particles) {
         p.age += dt;
-        p.velocity += gravity * dt;
+        p.velocity = p.velocity * keep + gravity * dt;
         p.position += p.velocity * dt;
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
@@ -188,10 +191,20 @@ void ParticleSystem::collect(RenderQueue& queue) const {
     const Mat4 toWorld = transform().drawnMatrix();
     for (const Particle& p : m_particles) {
         Vec3 world = local ? Vec3(toWorld * Vec4(p.position, 1.0f)) : p.position;
-        Vec4 colour = p.colour;
-        if (fadeOut) colour.a *= 1.0f - std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        queue.addBillboard(m, world, p.size, colour);
+        queue.addBillboard(m, world, sizeOf(p), colourOf(p));
     }
+}
+
+Vec4 ParticleSystem::colourOf(const Particle& p) const {
+    float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    Vec4 colour = colourOverLifetime ? glm::mix(p.colour, endColour, life) : p.colour;
+    if (fadeOut) colour.a *= 1.0f - life;
+    return colour;
+}
+
+float ParticleSystem::sizeOf(const Particle& p) const {
+    float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return p.size * (1.0f + (endSizeScale - 1.0f) * life);
 }
 
 } // namespace engine

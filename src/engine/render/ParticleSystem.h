@@ -52,7 +52,7 @@ std::shared_ptr<Material> defaultParticleMaterial();
 // CPU particles drawn as camera-facing squares. Simulated in update() from scaled frame time, with
 // the engine's seeded random source, so runs repeat exactly and headless runs simulate without GL.
 class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
-public:
+  public:
     static constexpr float kMaxStep = 0.02f; // long advances are split so bursts and rate stay exact
 
     // Main.
@@ -68,6 +68,13 @@ public:
     float playbackSpeed = 1.0f;
     int maxParticles = 1000;
     bool fadeOut = true; // alpha falls to 0 over each particle's life
+    // Over each particle's life: its colour moves from its start colour to endColour (when
+    // colourOverLifetime is set), its size grows to endSizeScale times its start size, and drag
+    // (per second) slows it, so a burst flies out fast and settles (fire turning into smoke).
+    bool colourOverLifetime = false;
+    Vec4 endColour{1.0f};
+    float endSizeScale = 1.0f;
+    float drag = 0.0f;
 
     // Emission.
     bool emissionEnabled = true;
@@ -103,13 +110,17 @@ public:
     const std::vector<Particle>& particles() const { return m_particles; }
     float time() const { return m_time; }
 
+    // How a particle is drawn at its age: colour (with the fade) and size.
+    Vec4 colourOf(const Particle& particle) const;
+    float sizeOf(const Particle& particle) const;
+
     void collect(RenderQueue& queue) const override;
 
-protected:
+  protected:
     void awake() override;
     void update() override;
 
-private:
+  private:
     void advance(float dt);
     void step(float dt);
     void spawn();

@@ -91,6 +91,7 @@ struct Renderer::Impl : OverlayPainter {
         join(shaders::kDynamicFragmentHead, shaders::kFogFunction, shaders::kDynamicFragmentBody);
     GlProgram meshProgram{shaders::kMeshVertex, meshFragment.c_str()};
     GlProgram dynamicProgram{shaders::kDynamicVertex, dynamicFragment.c_str()};
+    GlProgram skyProgram{shaders::kSkyVertex, shaders::kSkyFragment};
     GlProgram brightProgram{shaders::kFullscreenVertex, shaders::kBrightFragment};
     GlProgram blurProgram{shaders::kFullscreenVertex, shaders::kBlurFragment};
     GlProgram compositeProgram{shaders::kFullscreenVertex, shaders::kCompositeFragment};
@@ -184,6 +185,7 @@ struct Renderer::Impl : OverlayPainter {
         p.set("uFlipV", m.texture && !m.texture->isRenderTexture() ? 1 : 0);
         p.set("uLit", m.lit ? 1 : 0);
         p.set("uAdditive", m.blend == BlendMode::Additive ? 1 : 0);
+        p.set("uFogStrength", std::clamp(m.fogStrength, 0.0f, 1.0f));
         if (!m.fog)
             p.set("uFog", 0);
         else if (currentSettings)
@@ -208,6 +210,8 @@ struct Renderer::Impl : OverlayPainter {
         meshProgram.set("uTexture", 0);
         meshProgram.set("uViewProjection", viewProjection);
         meshProgram.set("uAmbient", settings.ambientColour);
+        meshProgram.set("uHemisphere", settings.hemisphereAmbient ? 1 : 0);
+        meshProgram.set("uGroundAmbient", settings.groundAmbientColour);
         Vec3 direction = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
         Vec3 colour = light ? light->colour * light->intensity : Vec3(0.0f);
         meshProgram.set("uLightDirection", direction);
@@ -255,6 +259,25 @@ struct Renderer::Impl : OverlayPainter {
                                 static_cast<GLsizei>(count));
         ++stats.drawCalls;
         stats.triangles += static_cast<long long>(e.indexCount / 3) * count;
+    }
+
+    // After the opaque meshes, so the depth test keeps the sky to the pixels they left.
+    void drawSky(const Camera& camera, const RenderSettings& settings) {
+        skyProgram.use();
+        skyProgram.set("uInverseViewProjection", glm::inverse(viewProjection));
+        skyProgram.set("uCameraPosition", cameraPosition);
+        skyProgram.set("uZenith", camera.backgroundColour);
+        skyProgram.set("uHorizon", settings.horizonColour());
+        skyProgram.set("uHorizonHeight", settings.skyHorizonHeight);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+        glDepthMask(GL_TRUE);
+        boundMaterial = nullptr;
     }
 
     void beginDynamic(const RenderQueue& queue, const RenderSettings& settings) {
@@ -363,6 +386,7 @@ struct Renderer::Impl : OverlayPainter {
                        static_cast<std::uint32_t>(end - i));
             i = end;
         }
+        if (settings.skyGradient && camera.clearColour) drawSky(camera, settings);
 
         // Transparent things, meshes and dynamic geometry alike, from the farthest.
         struct Blended {
@@ -452,6 +476,7 @@ struct Renderer::Impl : OverlayPainter {
         dynamicProgram.use();
         dynamicProgram.set("uTexture", 0);
         dynamicProgram.set("uFog", 0);
+        dynamicProgram.set("uFogStrength", 1.0f);
         dynamicProgram.set("uColour", Vec4(1.0f));
         dynamicProgram.set("uEmission", Vec3(0.0f));
         dynamicProgram.set("uAdditive", 0);

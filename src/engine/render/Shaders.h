@@ -10,11 +10,13 @@ uniform vec4 uFogColour;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
+uniform float uFogStrength;
 // 1 where the surface shows, 0 where the fog hides it.
 float fogVisibility(vec3 world) {
     if (!uFog) return 1.0;
     float d = length(world - uCameraPosition);
-    return clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+    float v = clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+    return 1.0 - uFogStrength * (1.0 - v * v * (3.0 - 2.0 * v));
 }
 )";
 
@@ -58,6 +60,8 @@ uniform bool uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
+uniform bool uHemisphere;
+uniform vec3 uGroundAmbient;
 out vec4 fragColour;
 )";
 
@@ -66,8 +70,10 @@ void main() {
     vec4 c = texture(uTexture, vUv) * uColour * vColour;
     vec3 rgb = c.rgb;
     if (uLit) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        rgb *= uAmbient + uLightColour * diffuse;
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        vec3 ambient = uHemisphere ? mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5) : uAmbient;
+        rgb *= ambient + uLightColour * diffuse;
     }
     rgb += uEmission;
     rgb = mix(uFogColour.rgb, rgb, fogVisibility(vWorld));
@@ -122,6 +128,32 @@ void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The sky: one triangle at the far plane, so it only shades pixels nothing else covered. Each
+// corner carries its view ray (rays to the far plane interpolate linearly on screen).
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPosition;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vRay;
+uniform vec4 uZenith;
+uniform vec4 uHorizon;
+uniform float uHorizonHeight;
+out vec4 fragColour;
+void main() {
+    float h = clamp(normalize(vRay).y / max(uHorizonHeight, 1e-4), 0.0, 1.0);
+    fragColour = vec4(mix(uHorizon, uZenith, h * h * (3.0 - 2.0 * h)).rgb, 1.0);
 }
 )";
 

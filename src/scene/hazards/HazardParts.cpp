@@ -28,6 +28,10 @@ float noise(std::uint32_t i_Seed, std::uint32_t i_Index) {
     return static_cast<float>(h) / 4294967295.0f * 2.0f - 1.0f;
 }
 
+// Hazards keep a good part of their colour through the fog, so their shapes show against the
+// haze long before the hills around them do.
+constexpr float k_HazardFog = 0.55f;
+
 } // namespace
 
 float requireStepDistance(const engine::JsonReader& i_Object, const std::string& i_Key) {
@@ -43,11 +47,13 @@ float requireStepDistance(const engine::JsonReader& i_Object, const std::string&
 }
 
 std::shared_ptr<engine::Material> solid(const engine::Vec4& i_Colour) {
-    return engine::Material::create(i_Colour);
+    std::shared_ptr<engine::Material> material = engine::Material::create(i_Colour);
+    material->fogStrength = k_HazardFog;
+    return material;
 }
 
 std::shared_ptr<engine::Material> glowing(const engine::Vec4& i_Colour, float i_Glow) {
-    std::shared_ptr<engine::Material> material = engine::Material::create(i_Colour);
+    std::shared_ptr<engine::Material> material = solid(i_Colour);
     material->emission = engine::Vec3(i_Colour) * i_Glow;
     return material;
 }
@@ -144,10 +150,15 @@ engine::ParticleSystem& flames(engine::Scene& i_Scene, engine::GameObject& i_Par
     fire.shape = engine::EmitterShape::Cone;
     fire.angle = 12.0f;
     fire.radius = i_Size * 0.3f;
-    fire.startLifetime = {0.35f, 0.7f};
+    fire.startLifetime = {0.45f, 0.9f};
     fire.startSpeed = {i_Size * 1.5f, i_Size * 3.0f};
-    fire.startSize = {i_Size * 0.5f, i_Size * 0.9f};
-    fire.startColour = {{1.0f, 0.85f, 0.3f, 0.9f}, {0.95f, 0.3f, 0.05f, 0.8f}};
+    fire.startSize = {i_Size * 0.55f, i_Size * 0.95f};
+    fire.startColour = {{1.0f, 0.9f, 0.4f, 0.95f}, {1.0f, 0.42f, 0.08f, 0.9f}};
+    // Flames that cool into a widening grey plume: a trail that shows where the thing is heading.
+    fire.colourOverLifetime = true;
+    fire.endColour = {0.32f, 0.3f, 0.3f, 0.55f};
+    fire.endSizeScale = 2.4f;
+    fire.drag = 1.5f;
     fire.simulationSpace = engine::SimulationSpace::World;
     fire.maxParticles = 60;
     // The soft dot, alpha blended: added light would wash out against a pale sky.

@@ -70,9 +70,14 @@ engine::ParticleSystem& burst(engine::Scene& i_Scene, const std::string& i_Name,
     effect.shape = engine::EmitterShape::Sphere;
     effect.radius = 0.5f;
     effect.startLifetime = {0.5f, 1.0f};
-    effect.startSpeed = {i_Speed * 0.5f, i_Speed};
+    effect.startSpeed = {i_Speed * 0.8f, i_Speed * 1.6f};
     effect.startSize = {i_Size * 0.6f, i_Size};
     effect.startColour = i_Colour;
+    // Sparks that shoot out, brake, and shrink to white points.
+    effect.colourOverLifetime = true;
+    effect.endColour = {1.0f, 1.0f, 0.95f, 0.9f};
+    effect.endSizeScale = 0.25f;
+    effect.drag = 3.0f;
     effect.simulationSpace = engine::SimulationSpace::World;
     effect.maxParticles = i_Count;
     // In a running scene it has woken already, and played as it woke.

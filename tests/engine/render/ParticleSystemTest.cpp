@@ -1,4 +1,8 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -10,7 +14,7 @@ using namespace engine;
 namespace {
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::reset();
         Random::seed(7);
@@ -137,6 +141,46 @@ TEST_F(ParticleSystemTest, GravityPlaybackSpeedAndLifetimeShapeTheMotion) {
     off.startLifetime = 0.0f;
     off.simulate(1.0f);
     EXPECT_EQ(off.particleCount(), 0u) << "a start lifetime of 0 emits nothing";
+}
+
+TEST_F(ParticleSystemTest, ColourSizeAndDragChangeOverEachParticlesLife) {
+    ParticleSystem& ps = add();
+    ps.simulationSpace = SimulationSpace::World;
+    ps.rateOverTime = 0.0f;
+    ps.bursts = {{0.0f, 1}};
+    ps.radius = 0.0f;
+    ps.startLifetime = 2.0f;
+    ps.startSpeed = 10.0f;
+    ps.startSize = 1.0f;
+    ps.startColour = Vec4(1.0f, 0.0f, 0.0f, 1.0f);
+    ps.colourOverLifetime = true;
+    ps.endColour = Vec4(0.0f, 0.0f, 1.0f, 0.5f);
+    ps.endSizeScale = 3.0f;
+    ps.drag = 1.0f;
+    ps.fadeOut = false;
+    ps.simulate(1.0f);
+    ASSERT_EQ(ps.particleCount(), 1u);
+    const Particle& p = ps.particles()[0];
+    // Born in the first step, it has aged through the others: about half its life.
+    const float t = p.age, life = t / 2.0f;
+    EXPECT_NEAR(t, 1.0f, 0.025f);
+    Vec4 half = ps.colourOf(p);
+    EXPECT_NEAR(half.r, 1.0f - life, 1e-4f);
+    EXPECT_NEAR(half.b, life, 1e-4f);
+    EXPECT_NEAR(half.a, 1.0f - 0.5f * life, 1e-4f);
+    EXPECT_NEAR(ps.sizeOf(p), 1.0f + 2.0f * life, 1e-4f);
+    EXPECT_EQ(p.size, 1.0f) << "the start size is kept; the drawn size grows";
+    // Drag decays the speed as e^-t and the distance flown tends to v0 / drag.
+    EXPECT_NEAR(glm::length(p.velocity), 10.0f * std::exp(-t), 0.01f);
+    EXPECT_NEAR(glm::length(p.position), 10.0f * (1.0f - std::exp(-t)), 0.15f);
+
+    ps.fadeOut = true;
+    EXPECT_NEAR(ps.colourOf(p).a, (1.0f - 0.5f * life) * (1.0f - life), 1e-4f)
+        << "the fade multiplies the blended alpha";
+    ps.colourOverLifetime = false;
+    ps.endSizeScale = 1.0f;
+    EXPECT_EQ(Vec3(ps.colourOf(p)), Vec3(1.0f, 0.0f, 0.0f)) << "off: the start colour stays";
+    EXPECT_EQ(ps.sizeOf(p), 1.0f);
 }
 
 TEST_F(ParticleSystemTest, AfterSimulateOnlyPlayLetsTheFrameClockRunIt) {

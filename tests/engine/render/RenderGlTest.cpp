@@ -30,7 +30,7 @@ std::shared_ptr<Material> unlit(const Vec4& colour) {
 
 // A camera at the origin looking along +z, and helpers to put unlit boxes in front of it.
 class RenderGlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::reset(); }
 
     Camera& addCamera(const std::string& name = "Main Camera") {
@@ -104,6 +104,80 @@ TEST_F(RenderGlTest, FogHidesFarGeometryAndSparesNearGeometry) {
     Vec4 mid = at(image, camera.worldToScreenPoint(halfway));
     EXPECT_FALSE(near(mid, kRed) || near(mid, settings.fogColour)) << "half fogged: " << show(mid);
     EXPECT_TRUE(near(image.pixel(0, 0), kSky)) << "the background is the camera's colour, not the fog's";
+
+    // A material that takes only part of the fog keeps that share of its colour behind it.
+    const Vec3 beyond(-4.0f, 3.0f, 60.0f);
+    auto hazy = unlit(kRed);
+    hazy->fogStrength = 0.5f;
+    addBox(beyond, hazy, 4.0f);
+    Vec4 kept = at(draw(gl), camera.worldToScreenPoint(beyond));
+    EXPECT_TRUE(near(kept, glm::mix(settings.fogColour, kRed, 0.5f))) << show(kept);
+}
+
+TEST_F(RenderGlTest, TheSkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizonBehindGeometry) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    RenderSettings& settings = RenderSettings::of(scene);
+    settings.skyGradient = true;
+    settings.skyHorizonHeight = 0.8f; // the picture's top row (30 degrees up) is still fading
+    settings.fog = true;
+    settings.fogColour = Vec4(0.9f, 0.8f, 0.6f, 1.0f);
+    settings.fogStart = 100.0f;
+    settings.fogEnd = 200.0f;
+    const Vec3 boxAt(0.0f, 1.5f, 10.0f);
+    addBox(boxAt, unlit(kRed), 1.5f);
+    Image image = draw(gl);
+    auto expected = [&](int x, int y) {
+        Ray ray = camera.screenPointToRay(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        return settings.skyColour(camera.backgroundColour, ray.direction);
+    };
+    auto close = [](const Vec4& a, const Vec4& b) {
+        return std::abs(a.r - b.r) < 3.0f / 255.0f && std::abs(a.g - b.g) < 3.0f / 255.0f &&
+               std::abs(a.b - b.b) < 3.0f / 255.0f;
+    };
+    for (int y : {0, 10, 25, 40})
+        for (int x : {0, 63})
+            EXPECT_TRUE(close(image.pixel(x, y), expected(x, y)))
+                << x << ", " << y << ": " << show(image.pixel(x, y));
+    Vec4 top = image.pixel(32, 0);
+    EXPECT_FALSE(close(top, kSky) || close(top, settings.fogColour)) << "part way: " << show(top);
+    EXPECT_GT(top.b, image.pixel(32, 30).b) << "bluer upward";
+    // Level and below, the sky is the fog's colour, so fogged ground meets it without a seam.
+    for (int y : {48, 70, 95})
+        EXPECT_TRUE(close(image.pixel(5, y), settings.fogColour)) << y;
+    EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(boxAt)), kRed)) << "the sky stays behind geometry";
+    EXPECT_EQ(settings.skyColour(kSky, Vec3(0, 1, 0)), kSky);
+    EXPECT_EQ(settings.skyColour(kSky, Vec3(0, -1, 0)), settings.fogColour);
+    settings.fog = false;
+    EXPECT_EQ(settings.skyColour(kSky, Vec3(1, 0, 0)), settings.skyHorizonColour) << "without fog";
+}
+
+TEST_F(RenderGlTest, HemisphereAmbientLightsUpwardFacesFromTheSkyAndDownwardOnesFromTheGround) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    RenderSettings& settings = RenderSettings::of(scene);
+    settings.ambientColour = Vec3(0.6f, 0.3f, 0.1f);
+    settings.groundAmbientColour = Vec3(0.1f, 0.2f, 0.5f);
+    // No sun: ambient light alone.
+    addBox(Vec3(0.0f, 3.0f, 8.0f), Material::create(Vec4(1.0f)), 2.0f);
+    addBox(Vec3(0.0f, -3.0f, 8.0f), Material::create(Vec4(1.0f)), 2.0f);
+    const Vec3 underside(0.0f, 2.0f, 8.5f), topside(0.0f, -2.0f, 8.5f);
+    auto rgb = [&](const Image& image, const Vec3& p) {
+        return Vec3(at(image, camera.worldToScreenPoint(p)));
+    };
+    auto close = [](const Vec3& a, const Vec3& b) { return glm::length(a - b) < 4.0f / 255.0f; };
+
+    settings.hemisphereAmbient = false;
+    Image flat = draw(gl);
+    EXPECT_TRUE(close(rgb(flat, underside), settings.ambientColour));
+    EXPECT_TRUE(close(rgb(flat, topside), settings.ambientColour));
+    settings.hemisphereAmbient = true;
+    Image hemi = draw(gl);
+    EXPECT_TRUE(close(rgb(hemi, underside), settings.groundAmbientColour))
+        << show(Vec4(rgb(hemi, underside), 1));
+    EXPECT_TRUE(close(rgb(hemi, topside), settings.ambientColour)) << show(Vec4(rgb(hemi, topside), 1));
 }
 
 TEST_F(RenderGlTest, ZeroSaturationMakesEveryPixelGreyAndOneLeavesColour) {
