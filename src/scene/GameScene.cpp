@@ -11,6 +11,7 @@
 #include "core/utils/MainThreadDispatcher.h"
 #include "core/utils/PoolManager.h"
 #include "devtools/Autopilot.h"
+#include "devtools/Monkey.h"
 #include "devtools/ShortcutsManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
@@ -188,6 +189,7 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     PoolManager& pools = i_Scene.createObject("PoolManager").addComponent<PoolManager>();
     buildLevels(i_Scene, levels, plane, pools);
     if (i_Options.autopilot) buildAutopilot(i_Scene, levels);
+    if (i_Options.monkey) i_Scene.createObject("Monkey").addComponent<Monkey>();
     i_Scene.createObject("MainThreadDispatcher").addComponent<QuarrixSDKSlim::MainThreadDispatcher>();
 }
 
