@@ -27,7 +27,7 @@ void parseSize(const std::string& text, CommandLine& cl) {
 
 const char* usageLine() {
     return "usage: glidepath [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR] [--input FILE] "
-           "[--autopilot] [--stop-after-levels K] [--development] ...   (glidepath --help lists everything)";
+           "[--autopilot | --monkey] [--stop-after-levels K] [--development] ...   (glidepath --help lists everything)";
 }
 
 const char* helpText() {
@@ -61,6 +61,8 @@ options:
                         with no continue); the summary counts levelsCompleted and levelsFailed
   --autopilot           let the autopilot play: it taps, drags the lever and steers like a
                         player, refuels, lands and taps through the result screens
+  --monkey              let a random player loose: seeded by --seed, it taps, drags, opens
+                        screens and presses the development keys at a person's pace
   --input FILE          scripted pointer and key events:
                         {"events": [{"t": 1.5, "type": "down", "x": 270, "y": 800}, ...,
                                     {"t": 3.0, "type": "key", "key": "F1"}]}
@@ -129,6 +131,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.stopAfterLevels = levels;
         }
         else if (a == "--autopilot") cl.autopilot = true;
+        else if (a == "--monkey") cl.monkey = true;
         else if (a == "--input") cl.inputFile = value(a);
         else if (a == "--record") cl.recordFile = value(a);
         else if (a == "--replay") cl.replayFile = value(a);
@@ -142,6 +145,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (cl.inputFile && cl.replayFile) throw UsageError("--input and --replay cannot be used together");
     if (cl.autopilot && (cl.inputFile || cl.replayFile))
         throw UsageError("--autopilot plays by itself: it cannot be used with --input or --replay");
+    if (cl.monkey && (cl.autopilot || cl.inputFile || cl.replayFile))
+        throw UsageError("--monkey plays by itself: it cannot be used with --autopilot, --input or --replay");
     if (cl.demo && *cl.demo != "render" && *cl.demo != "ui")
         throw UsageError("unknown demo \"" + *cl.demo + "\" (expected render or ui)");
     return cl;

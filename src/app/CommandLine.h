@@ -34,6 +34,8 @@ struct CommandLine {
     std::optional<int> stopAfterLevels;
     // The autopilot plays the game through the same input a player uses.
     bool autopilot = false;
+    // A seeded random player taps, drags and presses development keys instead.
+    bool monkey = false;
     std::optional<std::filesystem::path> inputFile;
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;

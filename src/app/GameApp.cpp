@@ -7,6 +7,8 @@
 #include "app/demo/UiDemo.h"
 #include "core/config/LoadConfiguration.h"
 #include "devtools/LevelTally.h"
+#include "devtools/Monkey.h"
+#include "devtools/NonFiniteWatch.h"
 #include "scene/GameScene.h"
 #include "scene/LevelFiles.h"
 
@@ -60,25 +62,53 @@ void loadGameData(const CommandLine& cl) {
                                                    std::move(token));
 }
 
+// Development builds check every scene's transforms and bodies for NaN and infinity each step.
+engine::SceneManager::Builder watched(std::function<void(engine::Scene&)> i_Build,
+                                      std::shared_ptr<NonFiniteWatch::Findings> i_Findings) {
+    return [build = std::move(i_Build), i_Findings](engine::Scene& s) {
+        if (engine::Application::isDevelopmentBuild()) s.addService<NonFiniteWatch>(s, i_Findings);
+        build(s);
+    };
+}
+
 // Returns the scene the run starts in.
-std::string registerScenes(const CommandLine& cl) {
+std::string registerScenes(const CommandLine& cl, const std::shared_ptr<NonFiniteWatch::Findings>& findings) {
     if (cl.demo == "render") {
-        engine::SceneManager::registerScene("RenderDemo", [](engine::Scene& s) { buildRenderDemo(s); });
+        engine::SceneManager::registerScene("RenderDemo",
+                                            watched([](engine::Scene& s) { buildRenderDemo(s); }, findings));
         return "RenderDemo";
     }
     if (cl.demo == "ui") {
-        engine::SceneManager::registerScene("UiDemo", [](engine::Scene& s) { buildUiDemo(s); });
+        engine::SceneManager::registerScene("UiDemo",
+                                            watched([](engine::Scene& s) { buildUiDemo(s); }, findings));
         return "UiDemo";
     }
     std::filesystem::path levels = levelsDir(cl);
-    engine::SceneManager::registerScene("Loading", [](engine::Scene& s) { buildLoadingScene(s); });
+    engine::SceneManager::registerScene("Loading",
+                                        watched([](engine::Scene& s) { buildLoadingScene(s); }, findings));
     GameSceneOptions options;
     options.autopilot = cl.autopilot;
-    engine::SceneManager::registerScene("Game", [levels, options](engine::Scene& s) {
-        buildGameScene(s, levels, options);
-        s.createObject("FocusPause").addComponent<FocusPause>();
-    });
+    options.monkey = cl.monkey;
+    engine::SceneManager::registerScene("Game", watched(
+                                                    [levels, options](engine::Scene& s) {
+                                                        buildGameScene(s, levels, options);
+                                                        s.createObject("FocusPause").addComponent<FocusPause>();
+                                                    },
+                                                    findings));
     return "Loading";
+}
+
+// The random player's tally: its gestures and the URLs it kept closed.
+void addMonkeySummary(nlohmann::json& io_Summary) {
+    engine::Scene* scene = engine::SceneManager::activeScene();
+    const Monkey* monkey = scene ? scene->findObjectOfType<Monkey>() : nullptr;
+    if (!monkey) return;
+    const Monkey::Counts& done = monkey->Done();
+    io_Summary["monkey"] = {{"taps", done.taps},
+                            {"buttonTaps", done.buttonTaps},
+                            {"drags", done.drags},
+                            {"keys", done.keys},
+                            {"urlsHeld", monkey->UrlsHeld()}};
 }
 
 int checkLevels(const CommandLine& cl) {
@@ -133,14 +163,20 @@ int play(const CommandLine& cl) {
     std::filesystem::create_directories(data, ec);
     engine::Log::setFile((data / "glidepath.log").string());
     engine::PlayerPrefs::open(data / "prefs.sqlite");
-    std::string firstScene = registerScenes(cl);
+    auto findings = std::make_shared<NonFiniteWatch::Findings>();
+    std::string firstScene = registerScenes(cl, findings);
 
     engine::Runtime runtime(std::move(options), makePlatform(cl));
     LevelTally tally(cl.stopAfterLevels);
-    runtime.setSummaryHook([&tally](nlohmann::json& summary) {
+    runtime.setSummaryHook([&tally, findings](nlohmann::json& summary) {
         addGameSummary(summary);
         summary["levelsCompleted"] = tally.levelsCompleted();
         summary["levelsFailed"] = tally.levelsFailed();
+        // Checked in development builds only; null where nothing was watched.
+        summary["nonFinite"] = engine::Application::isDevelopmentBuild()
+                                   ? nlohmann::json(findings->objects.size())
+                                   : nlohmann::json();
+        addMonkeySummary(summary);
     });
     // The demo answers its keys straight from the input layer; the game reads Input itself.
     std::uint64_t demoKeys = 0;

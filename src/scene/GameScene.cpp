@@ -11,6 +11,7 @@
 #include "core/utils/MainThreadDispatcher.h"
 #include "core/utils/PoolManager.h"
 #include "devtools/Autopilot.h"
+#include "devtools/Monkey.h"
 #include "devtools/ShortcutsManager.h"
 #include "devtools/TutorialJournal.h"
 #include "engine/audio/AudioSource.h"
@@ -266,6 +267,7 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     addCollectablePools(i_Scene, pools);
     buildLevels(i_Scene, levels, plane, pools);
     if (i_Options.autopilot) buildAutopilot(i_Scene, levels);
+    if (i_Options.monkey) i_Scene.createObject("Monkey").addComponent<Monkey>();
     i_Scene.createObject("MainThreadDispatcher").addComponent<QuarrixSDKSlim::MainThreadDispatcher>();
 }
 

@@ -13,6 +13,8 @@ namespace glidepath {
 struct GameSceneOptions {
     // An "Autopilot" that plays the levels, knowing each one's flight path and finish runway.
     bool autopilot = false;
+    // A "Monkey", the seeded random player of soak runs.
+    bool monkey = false;
 };
 
 // The game scene: the registry with its managers, the plane with its camera rig, lever and HUD,

@@ -27,8 +27,13 @@ TEST(CommandLineTest, ReadsTheAutopilotAndTheLevelLimit) {
     CommandLine cl = parseCommandLine({"--headless", "--autopilot", "--stop-after-levels", "3", "--seconds", "600"});
     EXPECT_TRUE(cl.autopilot);
     EXPECT_EQ(cl.stopAfterLevels, 3);
+    EXPECT_FALSE(cl.monkey);
+    CommandLine monkey = parseCommandLine({"--headless", "--monkey", "--stop-after-levels", "2", "--seed", "9"});
+    EXPECT_TRUE(monkey.monkey);
+    EXPECT_FALSE(monkey.autopilot);
     CommandLine plain = parseCommandLine({"--headless", "--frames", "10"});
     EXPECT_FALSE(plain.autopilot);
+    EXPECT_FALSE(plain.monkey);
     EXPECT_FALSE(plain.stopAfterLevels);
 }
 
@@ -50,6 +55,7 @@ TEST(CommandLineTest, BadArgumentsAreUsageErrors) {
         {"--seed", "-3"},   {"--input", "a", "--replay", "b"}, {"--services"},
         {"--stop-after-levels"}, {"--stop-after-levels", "0"}, {"--stop-after-levels", "two"},
         {"--autopilot", "--input", "a"}, {"--autopilot", "--replay", "b"},
+        {"--monkey", "--autopilot"}, {"--monkey", "--input", "a"}, {"--monkey", "--replay", "b"},
     };
     for (const auto& args : cases) EXPECT_THROW(parseCommandLine(args), UsageError) << args[0];
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,18 +19,35 @@ void Transform::markDirty() {
         c->markDirty();
 }
 
+void Transform::checkFinite() const {
+    auto finite = [](const auto& v) {
+        for (int i = 0; i < v.length(); ++i)
+            if (!std::isfinite(v[i])) return false;
+        return true;
+    };
+    if (!finite(m_localPosition))
+        s_nonFiniteHook(*this, "position");
+    else if (!finite(m_localRotation))
+        s_nonFiniteHook(*this, "rotation");
+    else if (!finite(m_localScale))
+        s_nonFiniteHook(*this, "scale");
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
     m_localPosition = p;
+    if (s_nonFiniteHook) checkFinite();
     markDirty();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
     m_localRotation = glm::normalize(q);
+    if (s_nonFiniteHook) checkFinite();
     markDirty();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
     m_localScale = s;
+    if (s_nonFiniteHook) checkFinite();
     markDirty();
 }
 
@@ -147,6 +165,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         m_localPosition = parent ? parent->inverseTransformPoint(p) : p;
         m_localRotation = parent ? glm::normalize(glm::inverse(parent->rotation()) * r) : r;
         m_localScale = s / parentScale;
+        if (s_nonFiniteHook) checkFinite();
     }
     markDirty();
     m_gameObject->scene().activationChanged(*m_gameObject, wasActive);

@@ -77,6 +77,12 @@ public:
     // Increases whenever the world pose of this node changes (own or ancestors' move).
     std::uint64_t changeCount() const { return m_changeCount; }
 
+    // A development check: called whenever a write leaves this node's local position, rotation
+    // or scale holding a NaN or an infinity, with which of them ("position"...). Null (the
+    // default) checks nothing.
+    using NonFiniteHook = void (*)(const Transform& transform, const char* what);
+    static void setNonFiniteHook(NonFiniteHook hook) { s_nonFiniteHook = hook; }
+
     // Where the node and its subtree are drawn this frame, when that differs from the pose
     // scripts see (an interpolated body). Any later move of the node or an ancestor clears it,
     // so a teleport is drawn where it lands.
@@ -93,6 +99,7 @@ private:
     friend class Scene;
     void markDirty();
     void detachFromParent();
+    void checkFinite() const;
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
@@ -106,6 +113,7 @@ private:
     bool m_hasDrawnPose = false;
     Mat4 m_drawnCorrection{1.0f}; // drawn world matrix times the inverse of the real one
     static inline int s_drawnPoses = 0; // how many nodes have one, to skip the walk when none do
+    static inline NonFiniteHook s_nonFiniteHook = nullptr;
 };
 
 } // namespace engine

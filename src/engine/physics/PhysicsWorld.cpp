@@ -1081,6 +1081,10 @@ std::size_t PhysicsWorld::colliderCount() const {
 std::size_t PhysicsWorld::bodyCount() const {
     return m_impl->bodies.size();
 }
+void PhysicsWorld::forEachBody(const std::function<void(const Rigidbody&)>& visit) const {
+    for (const auto& [id, body] : m_impl->bodies)
+        if (body->rigidbody) visit(*body->rigidbody);
+}
 std::size_t PhysicsWorld::touchingPairCount() const {
     return m_impl->touching.size();
 }

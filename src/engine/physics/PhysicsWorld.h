@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +65,8 @@ class PhysicsWorld : public SceneService {
 
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
+    // Every registered body, in the order of creation (development checks read them each step).
+    void forEachBody(const std::function<void(const Rigidbody&)>& visit) const;
     // Solid and trigger pairs touching after the last step.
     std::size_t touchingPairCount() const;
 
