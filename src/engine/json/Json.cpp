@@ -127,12 +127,15 @@ class DocumentBuilder {
         for (std::size_t i = 0; i < m_levels.size(); ++i) {
             const Level& level = m_levels[i];
             // An array's open child is its last element; the innermost array is at its next one.
-            if (level.value->is_array())
-                out += "/" + std::to_string(level.value->size() - (i + 1 < m_levels.size() ? 1 : 0));
-            else if (level.hasKey)
-                out += "/" + level.key;
-            else
+            if (level.value->is_array()) {
+                out += '/';
+                out += std::to_string(level.value->size() - (i + 1 < m_levels.size() ? 1 : 0));
+            } else if (level.hasKey) {
+                out += '/';
+                out += level.key;
+            } else {
                 break;
+            }
         }
         return out.empty() ? "/" : out;
     }
