@@ -172,7 +172,10 @@ QuarrixSDKSlim::AdsDebugButtons& buildDebugPanel(engine::Scene& i_Scene, engine:
 
 // An invisible corner of the welcome screen: a tap there is one tap of the entry gesture.
 void buildHiddenEntry(engine::Scene& i_Scene, QuarrixSDKSlim::AdsDebugButtons& i_Debug) {
-    engine::GameObject* welcome = i_Scene.find("Screen_Welcome");
+    // The menus build their screens hidden, and a scene search sees active objects only: look
+    // for the welcome screen under the menus' canvas.
+    engine::GameObject* menus = i_Scene.find("Menus");
+    engine::GameObject* welcome = menus ? menus->findDeep("Screen_Welcome") : nullptr;
     engine::GameObject* group = welcome ? welcome->findDeep("Canvas Group") : nullptr;
     if (!group) return;
     engine::GameObject& entry = prefab::node(i_Scene, "AdsTestSuiteEntry", group);

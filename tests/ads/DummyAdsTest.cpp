@@ -285,7 +285,10 @@ TEST_F(DummyAdsTest, FiveTapsOnTheWelcomeScreensTopLeftCornerOpenTheTestPanel) {
     engine::RectTransform::of(welcome).stretch();
     engine::GameObject& group = scene->createObject("Canvas Group", &welcome);
     engine::RectTransform::of(group).stretch();
+    // Hidden while the tools are built, as the menus build their screens, and opened after.
+    welcome.setActive(false);
     glidepath::buildAdsTestTools(*scene);
+    welcome.setActive(true);
     Run(0.05);
     AdsDebugButtons* debug = scene->findObjectOfType<AdsDebugButtons>(true);
     ASSERT_NE(debug, nullptr);

@@ -35,7 +35,7 @@ constexpr float k_StarStep = 120.0f;
 constexpr float k_StarSize = 112.0f;
 constexpr float k_AnswersY = -280.0f;
 constexpr float k_AnswerStep = 280.0f;
-constexpr Vec2 k_AnswerSize{250.0f, 112.0f};
+constexpr Vec2 k_AnswerSize{250.0f, prefab::buttons::Secondary.Height};
 constexpr Vec2 k_PanelSize{900.0f, 780.0f};
 constexpr Vec2 k_PanelAt{0.0f, 10.0f};
 
@@ -78,12 +78,19 @@ engine::GameObject& placed(engine::Scene& i_Scene, const std::string& i_Name, en
 }
 
 engine::Text& text(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject& i_Parent,
-                   Vec2 i_Position, Vec2 i_Size, const std::string& i_Text, float i_FontSize,
-                   engine::Color i_Color, bool i_Bold) {
-    engine::Text& label = prefab::label(placed(i_Scene, i_Name, i_Parent, i_Position, i_Size), i_Text,
-                                        i_FontSize, i_Color, i_Bold);
+                   Vec2 i_Position, Vec2 i_Size, const std::string& i_Text, prefab::TextStyle i_Style,
+                   float i_FontSize, engine::Color i_Color) {
+    i_Style.Size = i_FontSize;
+    i_Style.Color = i_Color;
+    engine::Text& label =
+        prefab::styledLabel(placed(i_Scene, i_Name, i_Parent, i_Position, i_Size), i_Text, i_Style);
     label.setWrap(false);
     return label;
+}
+
+// Where a point of the popup, from the window's middle, lies on the panel.
+Vec2 onPanel(Vec2 i_Position) {
+    return i_Position - k_PanelAt;
 }
 
 // A plain button on a pill: the popup's answers and stars are not extended buttons.
@@ -96,13 +103,15 @@ engine::Button& plainButton(engine::GameObject& i_Object) {
     return button;
 }
 
-engine::Button& answer(engine::Scene& i_Scene, engine::GameObject& i_Parent, const std::string& i_Name,
+// An answer pill on the panel, in the menus' button colours.
+engine::Button& answer(engine::Scene& i_Scene, engine::GameObject& i_Panel, const std::string& i_Name,
                        float i_X, const std::string& i_Caption, engine::Color i_Fill,
                        engine::Color i_TextColor, engine::Text** o_Text = nullptr) {
-    engine::GameObject& object = placed(i_Scene, i_Name, i_Parent, Vec2(i_X, k_AnswersY), k_AnswerSize);
+    engine::GameObject& object =
+        placed(i_Scene, i_Name, i_Panel, onPanel(Vec2(i_X, k_AnswersY)), k_AnswerSize);
     prefab::roundedImage(object, k_AnswerSize, k_AnswerSize.y * 0.5f, i_Fill);
-    engine::Text& caption =
-        text(i_Scene, "Text", object, Vec2(0.0f, -2.0f), k_AnswerSize, i_Caption, 50.0f, i_TextColor, true);
+    engine::Text& caption = text(i_Scene, "Text", object, Vec2(0.0f, -4.0f), k_AnswerSize, i_Caption,
+                                 prefab::texts::Button, 50.0f, i_TextColor);
     if (o_Text) *o_Text = &caption;
     return plainButton(object);
 }
@@ -120,22 +129,26 @@ QuarrixSDKSlim::InteractionManager& buildRateUsPopup(engine::Scene& i_Scene,
     prefab::fill(backdrop);
     prefab::flatImage(backdrop, palette::Dim, true);
 
-    engine::GameObject& panel = prefab::shadowedPanel(i_Scene, "Panel", root, k_PanelSize, 64.0f);
+    engine::GameObject& panel =
+        prefab::shadowedPanel(i_Scene, "Panel", root, k_PanelSize, prefab::spacing::CardRadius);
     prefab::place(panel, k_Centre, k_PanelAt, k_PanelSize);
     if (engine::GameObject* shadow = root.findChild("PanelShadow"))
-        prefab::place(*shadow, k_Centre, k_PanelAt + Vec2(0.0f, -14.0f), k_PanelSize);
+        prefab::place(*shadow, k_Centre, k_PanelAt - Vec2(0.0f, prefab::spacing::ShadowDrop), k_PanelSize);
 
+    // Everything the popup says sits on its card: the amber ribbon with ink type (the menus' text
+    // on amber), the sentence in the body face, the stars and the answers.
     constexpr Vec2 titleSize{760.0f, 130.0f};
-    engine::GameObject& titleBg = placed(i_Scene, "TitleBg", root, Vec2(0.0f, 300.0f), titleSize);
+    const engine::Color titleColor = palette::Ink;
+    engine::GameObject& titleBg = placed(i_Scene, "TitleBg", panel, onPanel(Vec2(0.0f, 300.0f)), titleSize);
     prefab::roundedImage(titleBg, titleSize, titleSize.y * 0.5f, palette::Accent);
-    engine::Text& title = text(i_Scene, "TitleText", titleBg, Vec2(0.0f, -2.0f), titleSize,
-                               "ENJOYING GLIDEPATH?", 56.0f, palette::White, true);
-    text(i_Scene, "Message", root, Vec2(0.0f, 120.0f), Vec2(800.0f, 80.0f), "Tap a star to rate the game",
-         46.0f, palette::Muted, false);
+    engine::Text& title = text(i_Scene, "TitleText", titleBg, Vec2(0.0f, -4.0f), titleSize,
+                               "ENJOYING GLIDEPATH?", prefab::texts::Title, 56.0f, titleColor);
+    text(i_Scene, "Message", panel, onPanel(Vec2(0.0f, 120.0f)), Vec2(800.0f, 80.0f),
+         "Tap a star to rate the game", prefab::texts::Body, 46.0f, palette::Muted);
 
     RateUsPopUp& popup = root.addComponent<RateUsPopUp>();
     engine::GameObject& stars =
-        placed(i_Scene, "Stars", root, Vec2(0.0f, k_StarsY), Vec2(5.0f * k_StarStep, 140.0f));
+        placed(i_Scene, "Stars", panel, onPanel(Vec2(0.0f, k_StarsY)), Vec2(5.0f * k_StarStep, 140.0f));
     for (int i = 0; i < 5; ++i) {
         engine::GameObject& star = placed(i_Scene, "Star " + std::to_string(i + 1), stars,
                                           Vec2((float(i) - 2.0f) * k_StarStep, 0.0f), Vec2(k_StarSize));
@@ -151,12 +164,14 @@ QuarrixSDKSlim::InteractionManager& buildRateUsPopup(engine::Scene& i_Scene,
     }
 
     engine::Text* yesText = nullptr;
-    popup.ButtonLater = engine::Ref<engine::Button>(
-        answer(i_Scene, root, "ButtonLater", -k_AnswerStep, "Later", palette::Card, palette::Muted));
+    popup.ButtonLater = engine::Ref<engine::Button>(answer(i_Scene, panel, "ButtonLater", -k_AnswerStep,
+                                                           "Later", prefab::buttons::Secondary.Face,
+                                                           prefab::buttons::Secondary.Label));
     popup.ButtonNo = engine::Ref<engine::Button>(
-        answer(i_Scene, root, "ButtonNo", 0.0f, "No", palette::Card, palette::Stop));
-    popup.ButtonYes = engine::Ref<engine::Button>(
-        answer(i_Scene, root, "ButtonYes", k_AnswerStep, "Yes", palette::Go, palette::White, &yesText));
+        answer(i_Scene, panel, "ButtonNo", 0.0f, "No", prefab::buttons::Secondary.Face, palette::Ink));
+    popup.ButtonYes = engine::Ref<engine::Button>(answer(i_Scene, panel, "ButtonYes", k_AnswerStep, "Yes",
+                                                         prefab::buttons::Primary.Face,
+                                                         prefab::buttons::Primary.Label, &yesText));
 
     popup.CanvasRoot = &root;
     popup.PanelBg = panel.getComponent<engine::UiImage>();
@@ -166,13 +181,13 @@ QuarrixSDKSlim::InteractionManager& buildRateUsPopup(engine::Scene& i_Scene,
     popup.YesButtonTextColor = yesText;
 
     QuarrixSDKSlim::RateUsPopupSchema schema;
-    schema.PanelBg = RoundedSprite::get(k_PanelSize, 64.0f);
+    schema.PanelBg = RoundedSprite::get(k_PanelSize, prefab::spacing::CardRadius);
     schema.TitleBg = RoundedSprite::get(titleSize, titleSize.y * 0.5f);
-    schema.TitleTextColor = palette::White;
+    schema.TitleTextColor = titleColor;
     schema.StarOn = engine::Sprite(engine::IconLibrary::get(engine::Icon::Star, k_StarPixels));
     schema.StarOff = unlitStar();
     schema.YesButtonBg = RoundedSprite::get(k_AnswerSize, k_AnswerSize.y * 0.5f);
-    schema.YesButtonTextColor = palette::White;
+    schema.YesButtonTextColor = prefab::buttons::Primary.Label;
     popup.Schemas.push_back(schema);
 
     auto& manager = i_Scene.createObject("InteractionManager", i_ManagersParent)

@@ -39,7 +39,7 @@ constexpr Vec2 k_Bottom{0.5f, 0.0f};
 // Window (270, 640) and (270, 820) on the 1080x1920 canvas, from its centre.
 constexpr Vec2 k_OfferButtonAt{0.0f, -320.0f};
 constexpr Vec2 k_NoThanksAt{0.0f, -680.0f};
-constexpr Vec2 k_OfferButtonSize{620.0f, 170.0f};
+constexpr Vec2 k_OfferButtonSize{620.0f, prefab::buttons::Primary.Height};
 constexpr Vec2 k_NoThanksSize{560.0f, 120.0f};
 constexpr Vec2 k_CardSize{940.0f, 1180.0f};
 constexpr Vec2 k_CardAt{0.0f, 70.0f};
@@ -47,7 +47,15 @@ constexpr Vec2 k_CardAt{0.0f, 70.0f};
 constexpr float k_RestartAreaHeight = 1520.0f;
 
 constexpr engine::Color k_Gold{1.0f, 0.80f, 0.20f, 1.0f};
-constexpr engine::Color k_Violet{0.62f, 0.40f, 0.92f, 1.0f};
+// The x6 sector: a violet deep enough for white figures (about 6:1).
+constexpr engine::Color k_Violet{0.45f, 0.25f, 0.80f, 1.0f};
+
+// The headline on the card: the level in muted display type over the outcome.
+constexpr prefab::TextStyle k_LevelStyle{58.0f, palette::Muted, prefab::FontRole::Display};
+constexpr prefab::TextStyle k_OutcomeStyle{104.0f, palette::Ink, prefab::FontRole::Display};
+// "No thanks" and its coins stand under the card, over the dimmed world: white with an ink rim.
+constexpr prefab::TextStyle k_UnderCardStyle{56.0f, palette::White, prefab::FontRole::Display, palette::Rim,
+                                             5.0f};
 
 template <class T>
 T& screenObject(engine::Scene& i_Scene, engine::GameObject& i_Root, engine::GameObject*& o_Group) {
@@ -75,12 +83,18 @@ engine::GameObject& placed(engine::Scene& i_Scene, const std::string& i_Name, en
 }
 
 engine::Text& text(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject& i_Parent,
-                   Vec2 i_Position, Vec2 i_Size, const std::string& i_Text, float i_FontSize,
-                   engine::Color i_Color, bool i_Bold) {
+                   Vec2 i_Position, Vec2 i_Size, const std::string& i_Text,
+                   const prefab::TextStyle& i_Style) {
     engine::GameObject& object = placed(i_Scene, i_Name, i_Parent, k_Centre, i_Position, i_Size);
-    engine::Text& label = prefab::label(object, i_Text, i_FontSize, i_Color, i_Bold);
+    engine::Text& label = prefab::styledLabel(object, i_Text, i_Style);
     label.setWrap(false);
     return label;
+}
+
+prefab::TextStyle styled(prefab::TextStyle i_Style, float i_Size, engine::Color i_Color) {
+    i_Style.Size = i_Size;
+    i_Style.Color = i_Color;
+    return i_Style;
 }
 
 engine::UiImage& icon(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject& i_Parent,
@@ -110,12 +124,20 @@ void dim(engine::Scene& i_Scene, engine::GameObject& i_Group) {
     prefab::flatImage(object, palette::Dim, true);
 }
 
+// The white card the screen's texts sit on, with the menus' radius and drop shadow.
 engine::GameObject& card(engine::Scene& i_Scene, engine::GameObject& i_Group) {
-    engine::GameObject& panel = prefab::shadowedPanel(i_Scene, "Panel", i_Group, k_CardSize, 72.0f);
+    engine::GameObject& panel =
+        prefab::shadowedPanel(i_Scene, "Panel", i_Group, k_CardSize, prefab::spacing::CardRadius);
     prefab::place(panel, k_Centre, k_CardAt, k_CardSize);
     if (engine::GameObject* shadow = i_Group.findChild("PanelShadow"))
-        engine::RectTransform::of(*shadow).setAnchoredPosition(k_CardAt + Vec2(0.0f, -14.0f));
+        engine::RectTransform::of(*shadow).setAnchoredPosition(k_CardAt -
+                                                               Vec2(0.0f, prefab::spacing::ShadowDrop));
     return panel;
+}
+
+// Where a point of the screen lies on the card.
+Vec2 onCard(Vec2 i_ScreenPosition) {
+    return i_ScreenPosition - k_CardAt;
 }
 
 // The round badge that sits on the card's top edge.
@@ -127,25 +149,31 @@ void badge(engine::Scene& i_Scene, engine::GameObject& i_Group, engine::Color i_
     icon(i_Scene, "BadgeIcon", i_Group, at, 130.0f, i_Icon, i_IconColor);
 }
 
-// The headline pair: "LEVEL N" over the outcome.
-void headline(engine::Scene& i_Scene, engine::GameObject& i_Group, const std::string& i_Title,
+// The headline pair on the card: "LEVEL N" over the outcome.
+void headline(engine::Scene& i_Scene, engine::GameObject& i_Card, const std::string& i_Title,
               engine::Color i_Color) {
-    text(i_Scene, "Level ID", i_Group, Vec2(0.0f, 510.0f), Vec2(800.0f, 90.0f), "LEVEL 1", 58.0f,
-         palette::Muted, true);
-    text(i_Scene, "Title", i_Group, Vec2(0.0f, 410.0f), Vec2(880.0f, 130.0f), i_Title, 104.0f, i_Color, true);
+    text(i_Scene, "Level ID", i_Card, onCard(Vec2(0.0f, 510.0f)), Vec2(800.0f, 90.0f), "LEVEL 1",
+         k_LevelStyle);
+    text(i_Scene, "Title", i_Card, onCard(Vec2(0.0f, 410.0f)), Vec2(880.0f, 130.0f), i_Title,
+         styled(k_OutcomeStyle, k_OutcomeStyle.Size, i_Color));
 }
 
-// A pill-shaped offer button: a play badge and the caption on green.
+// The primary pill of the menus with a play badge (the offer plays a video) and its caption.
 engine::GameObject& offerButton(engine::Scene& i_Scene, const std::string& i_Name,
                                 engine::GameObject& i_Parent, const std::string& i_Caption,
                                 float i_CaptionX) {
+    const prefab::ButtonStyle& style = prefab::buttons::Primary;
+    engine::GameObject& shadow =
+        placed(i_Scene, i_Name + " Shadow", i_Parent, k_Centre,
+               k_OfferButtonAt - Vec2(0.0f, prefab::spacing::ShadowDrop), k_OfferButtonSize);
+    prefab::roundedImage(shadow, k_OfferButtonSize, k_OfferButtonSize.y * 0.5f, palette::Shadow);
     engine::GameObject& object =
         placed(i_Scene, i_Name, i_Parent, k_Centre, k_OfferButtonAt, k_OfferButtonSize);
-    prefab::roundedImage(object, k_OfferButtonSize, k_OfferButtonSize.y * 0.5f, palette::Go);
-    disc(i_Scene, "Play Badge", object, Vec2(-220.0f, 0.0f), 112.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.95f));
-    icon(i_Scene, "Play", object, Vec2(-214.0f, 0.0f), 64.0f, engine::Icon::Play, palette::Go);
-    text(i_Scene, "Caption", object, Vec2(i_CaptionX, -2.0f), Vec2(300.0f, 110.0f), i_Caption, 66.0f,
-         palette::White, true);
+    prefab::roundedImage(object, k_OfferButtonSize, k_OfferButtonSize.y * 0.5f, style.Face);
+    disc(i_Scene, "Play Badge", object, Vec2(-220.0f, 0.0f), 112.0f, palette::Ink);
+    icon(i_Scene, "Play", object, Vec2(-214.0f, 0.0f), 60.0f, engine::Icon::Play, palette::White);
+    text(i_Scene, "Caption", object, Vec2(i_CaptionX, -4.0f), Vec2(300.0f, 110.0f), i_Caption,
+         styled(prefab::texts::Button, 66.0f, style.Label));
     return object;
 }
 
@@ -160,14 +188,14 @@ QuarrixSDKSlim::ExtendedButton_FadeAnim& noThanksButton(engine::Scene& i_Scene, 
     auto& button = extendedButton<QuarrixSDKSlim::ExtendedButton_FadeAnim>(object);
     button.m_CanvasGroup = engine::Ref<engine::CanvasGroup>(fade);
     const float captionX = i_WithCoins ? -80.0f : 0.0f;
-    text(i_Scene, "Caption", object, Vec2(captionX, 0.0f), Vec2(340.0f, 100.0f), "No thanks", 56.0f,
-         engine::Color(1.0f, 1.0f, 1.0f, 0.92f), false);
+    text(i_Scene, "Caption", object, Vec2(captionX, -2.0f), Vec2(340.0f, 100.0f), "No thanks",
+         k_UnderCardStyle);
     if (i_WithCoins) {
         icon(i_Scene, "Coin Icon", object, Vec2(135.0f, 0.0f), 70.0f, engine::Icon::Coin, palette::White);
-        engine::Text& amount = text(i_Scene, "Coin Text", object, Vec2(220.0f, 0.0f), Vec2(120.0f, 100.0f),
-                                    "90", 56.0f, palette::White, true);
+        engine::Text& amount = text(i_Scene, "Coin Text", object, Vec2(220.0f, -2.0f), Vec2(120.0f, 100.0f),
+                                    "90", k_UnderCardStyle);
         amount.setAlignment(engine::TextAnchor::MiddleLeft);
-        engine::RectTransform::of(amount.gameObject()).setAnchoredPosition(Vec2(240.0f, 0.0f));
+        engine::RectTransform::of(amount.gameObject()).setAnchoredPosition(Vec2(240.0f, -2.0f));
     }
     return button;
 }
@@ -180,8 +208,8 @@ std::string multiplierText(int i_Factor) {
 }
 
 // A filled disc sweeping clockwise from i_From degrees (0 up, positive to the left) down to i_To.
-void sector(engine::Scene& i_Scene, engine::GameObject& i_Parent, const std::string& i_Name, float i_Diameter,
-            float i_From, float i_To, engine::Color i_Color) {
+engine::GameObject& sector(engine::Scene& i_Scene, engine::GameObject& i_Parent, const std::string& i_Name,
+                           float i_Diameter, float i_From, float i_To, engine::Color i_Color) {
     engine::UiImage& image = disc(i_Scene, i_Name, i_Parent, Vec2(0.0f), i_Diameter, i_Color);
     image.setType(engine::UiImage::Type::Filled);
     image.setFillMethod(engine::UiImage::FillMethod::Radial360);
@@ -189,6 +217,7 @@ void sector(engine::Scene& i_Scene, engine::GameObject& i_Parent, const std::str
     image.setFillClockwise(true);
     image.setFillAmount((i_From - i_To) / 360.0f);
     image.gameObject().transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, i_From));
+    return image.gameObject();
 }
 
 // The claim widget: the gauge with its needle over the multiplier sectors, the claim button with
@@ -201,23 +230,34 @@ Button_ClaimMoney_RV_1& buildClaim(engine::Scene& i_Scene, engine::GameObject& i
     constexpr float bandWidth = 130.0f;
     constexpr Vec2 gaugeAt{0.0f, -40.0f};
     engine::GameObject& gauge = placed(i_Scene, "Gauge", widget, k_Centre, gaugeAt, Vec2(gaugeDiameter));
-    const engine::Color colors[] = {palette::Link, palette::Go, palette::Accent, palette::Stop, k_Violet};
+    // Each figure in the colour that reads on its sector: ink on amber, white on the deep ones.
+    struct Band {
+        engine::Color Face, Figure;
+    };
+    const Band bands[] = {{palette::Link, palette::White},
+                          {palette::Go, palette::White},
+                          {palette::Accent, palette::Ink},
+                          {palette::Stop, palette::White},
+                          {k_Violet, palette::White}};
     const int sectors = int(std::size(k_NeedleSectorBounds)) - 1;
     sector(i_Scene, gauge, "Rim", gaugeDiameter + 24.0f, k_NeedleSectorBounds[0] + 3.0f,
            k_NeedleSectorBounds[sectors] - 3.0f, palette::Ink);
-    for (int i = 0; i < sectors; ++i)
-        sector(i_Scene, gauge, "Sector " + std::to_string(i), gaugeDiameter, k_NeedleSectorBounds[i],
-               k_NeedleSectorBounds[i + 1], colors[i % 5]);
-    disc(i_Scene, "Inner", gauge, Vec2(0.0f), gaugeDiameter - 2.0f * bandWidth, palette::Panel);
     for (int i = 0; i < sectors; ++i) {
-        const float middle = 0.5f * (k_NeedleSectorBounds[i] + k_NeedleSectorBounds[i + 1]);
+        const Band& band = bands[i % 5];
+        const float from = k_NeedleSectorBounds[i];
+        engine::GameObject& face = sector(i_Scene, gauge, "Sector " + std::to_string(i), gaugeDiameter, from,
+                                          k_NeedleSectorBounds[i + 1], band.Face);
+        // The figure sits on its sector, in the middle of the band; the sector is turned by its
+        // first bound, so the figure's angle is taken from there.
+        const float middle = 0.5f * (from + k_NeedleSectorBounds[i + 1]) - from;
         const float radius = 0.5f * gaugeDiameter - 0.5f * bandWidth;
         const float rad = middle * 0.017453292f;
-        engine::Text& label = text(i_Scene, "Multiplier " + std::to_string(i), gauge,
+        engine::Text& label = text(i_Scene, "Multiplier " + std::to_string(i), face,
                                    Vec2(-std::sin(rad), std::cos(rad)) * radius, Vec2(130.0f, 90.0f),
-                                   multiplierText(i + 2), 54.0f, palette::White, true);
+                                   multiplierText(i + 2), styled(prefab::texts::Button, 54.0f, band.Figure));
         label.gameObject().transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, middle));
     }
+    disc(i_Scene, "Inner", gauge, Vec2(0.0f), gaugeDiameter - 2.0f * bandWidth, palette::Panel);
 
     // The needle turns about its foot at the gauge's centre.
     engine::GameObject& arrow =
@@ -243,8 +283,8 @@ Button_ClaimMoney_RV_1& buildClaim(engine::Scene& i_Scene, engine::GameObject& i
     pop.LoopCount = 1;
     pop.LoopType = engine::LoopType::Yoyo;
     icon(i_Scene, "Coin Icon", coins, Vec2(-62.0f, 0.0f), 84.0f, engine::Icon::Coin, palette::White);
-    engine::Text& amount = text(i_Scene, "Coin Text", coins, Vec2(48.0f, -2.0f), Vec2(140.0f, 100.0f), "180",
-                                64.0f, palette::White, true);
+    engine::Text& amount = text(i_Scene, "Coin Text", coins, Vec2(48.0f, -4.0f), Vec2(140.0f, 100.0f), "180",
+                                styled(prefab::texts::Button, 64.0f, prefab::buttons::Primary.Label));
     amount.setAlignment(engine::TextAnchor::MiddleLeft);
     auto& button = extendedButton<QuarrixSDKSlim::ExtendedButton_RV>(claim);
     button.m_ScalerObject = &claim;
@@ -274,9 +314,9 @@ Screen_LevelCompleted& buildLevelCompletedScreen(engine::Scene& i_Scene, engine:
     engine::GameObject* group = nullptr;
     Screen_LevelCompleted& screen = screenObject<Screen_LevelCompleted>(i_Scene, i_Root, group);
     dim(i_Scene, *group);
-    card(i_Scene, *group);
-    badge(i_Scene, *group, k_Gold, engine::Icon::Star, palette::White);
-    headline(i_Scene, *group, "COMPLETE!", palette::Ink);
+    engine::GameObject& panel = card(i_Scene, *group);
+    badge(i_Scene, *group, palette::Ink, engine::Icon::Star, k_Gold);
+    headline(i_Scene, panel, "COMPLETE!", palette::Ink);
     buildClaim(i_Scene, *group);
     QuarrixSDKSlim::ExtendedButton_FadeAnim& noThanks = noThanksButton(i_Scene, *group, true);
     noThanks.gameObject().addComponent<QuarrixSDKSlim::CollectableSender>().SetRefs();
@@ -291,20 +331,28 @@ Screen_LevelFailed& buildLevelFailedScreen(engine::Scene& i_Scene, engine::GameO
     engine::GameObject* group = nullptr;
     Screen_LevelFailed& screen = screenObject<Screen_LevelFailed>(i_Scene, i_Root, group);
     dim(i_Scene, *group);
-    card(i_Scene, *group).getComponent<engine::UiImage>()->setRaycastTarget(false);
+    engine::GameObject& panel = card(i_Scene, *group);
+    panel.getComponent<engine::UiImage>()->setRaycastTarget(false);
     badge(i_Scene, *group, palette::Stop, engine::Icon::Close, palette::White);
-    headline(i_Scene, *group, "CRASHED!", palette::Stop);
-    text(i_Scene, "Hint", *group, Vec2(0.0f, 230.0f), Vec2(820.0f, 90.0f), "The plane did not make it.",
-         50.0f, palette::Muted, false);
+    headline(i_Scene, panel, "CRASHED!", palette::Stop);
+    text(i_Scene, "Hint", panel, onCard(Vec2(0.0f, 230.0f)), Vec2(820.0f, 90.0f),
+         "The plane did not make it.", styled(prefab::texts::Body, 50.0f, palette::Muted));
 
     engine::GameObject& area =
         placed(i_Scene, "Tap To Restart", *group, k_Bottom, Vec2(0.0f), Vec2(1080.0f, k_RestartAreaHeight));
     prefab::flatImage(area, palette::Clear, true);
     QuarrixSDKSlim::ExtendedButton& tap = prefab::button(area);
+    // The welcome screen's tap hint: the primary pill with its shadow and the tapping hand.
+    const prefab::ButtonStyle& style = prefab::buttons::Primary;
     constexpr Vec2 pillSize{660.0f, 150.0f};
-    engine::GameObject& pill = placed(i_Scene, "Restart", area, k_Bottom, Vec2(0.0f, 640.0f), pillSize);
-    prefab::roundedImage(pill, pillSize, pillSize.y * 0.5f, palette::Accent);
-    text(i_Scene, "Label", pill, Vec2(0.0f, -4.0f), pillSize, "TAP TO RESTART", 62.0f, palette::White, true);
+    constexpr float pillY = 640.0f;
+    engine::GameObject& shadow = placed(i_Scene, "RestartShadow", area, k_Bottom,
+                                        Vec2(0.0f, pillY - prefab::spacing::ShadowDrop), pillSize);
+    prefab::roundedImage(shadow, pillSize, pillSize.y * 0.5f, palette::Shadow);
+    engine::GameObject& pill = placed(i_Scene, "Restart", area, k_Bottom, Vec2(0.0f, pillY), pillSize);
+    prefab::roundedImage(pill, pillSize, pillSize.y * 0.5f, style.Face);
+    text(i_Scene, "Label", pill, Vec2(0.0f, -4.0f), pillSize, "TAP TO RESTART",
+         styled(prefab::texts::Button, 62.0f, style.Label));
     engine::GameObject& hand = placed(i_Scene, "Hand", area, k_Bottom, Vec2(90.0f, 420.0f), Vec2(200.0f));
     prefab::iconImage(hand, engine::Icon::HandPointer, palette::White);
     hand.addComponent<TapHintAnimation>();
@@ -317,9 +365,9 @@ Screen_LevelFailedwithRevive& buildLevelFailedwithReviveScreen(engine::Scene& i_
     engine::GameObject* group = nullptr;
     auto& screen = screenObject<Screen_LevelFailedwithRevive>(i_Scene, i_Root, group);
     dim(i_Scene, *group);
-    card(i_Scene, *group);
-    badge(i_Scene, *group, palette::Accent, engine::Icon::Play, palette::White);
-    headline(i_Scene, *group, "CONTINUE?", palette::Ink);
+    engine::GameObject& panel = card(i_Scene, *group);
+    badge(i_Scene, *group, palette::Accent, engine::Icon::Play, palette::Ink);
+    headline(i_Scene, panel, "CONTINUE?", palette::Ink);
 
     constexpr float ring = 470.0f;
     constexpr Vec2 ringAt{0.0f, 20.0f};
@@ -330,9 +378,10 @@ Screen_LevelFailedwithRevive& buildLevelFailedwithReviveScreen(engine::Scene& i_
     fill.setFillMethod(engine::UiImage::FillMethod::Radial360);
     fill.setFillOrigin(engine::UiImage::FillOrigin::Top);
     fill.setFillClockwise(false);
-    disc(i_Scene, "Face", timer, Vec2(0.0f), ring - 80.0f, palette::Panel);
-    engine::Text& seconds = text(i_Scene, "Revive Time", timer, Vec2(0.0f, -6.0f), Vec2(300.0f, 220.0f), "10",
-                                 170.0f, palette::Ink, true);
+    engine::UiImage& face = disc(i_Scene, "Face", timer, Vec2(0.0f), ring - 80.0f, palette::Panel);
+    engine::Text& seconds =
+        text(i_Scene, "Revive Time", face.gameObject(), Vec2(0.0f, -6.0f), Vec2(300.0f, 220.0f), "10",
+             styled(prefab::texts::Heading, 170.0f, palette::Ink));
     Scaler& pulse = seconds.gameObject().addComponent<Scaler>();
     pulse.SetInitialScaleStart = true;
     pulse.FinalScale = engine::Vec3(1.3f);
