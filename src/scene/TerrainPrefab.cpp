@@ -114,22 +114,18 @@ Grid sample(const TerrainShape& i_Shape) {
     return grid;
 }
 
-int bandOf(const TerrainShape& i_Shape, float i_Height, const Vec3& i_Normal) {
-    const TerrainFile& file = i_Shape.file();
-    float above = i_Height - file.floorHeight;
-    float hill = std::max(file.hillHeight, 1.0f);
-    if (file.hillHeight > 30.0f && above > hill * k_PeakBand + file.hillOffset) return Peaks;
+int bandOf(const TerrainFile& i_File, float i_Height, const Vec3& i_Normal) {
+    float above = i_Height - i_File.floorHeight;
+    float hill = std::max(i_File.hillHeight, 1.0f);
+    if (i_File.hillHeight > 30.0f && above > hill * k_PeakBand + i_File.hillOffset) return Peaks;
     if (above < std::max(4.0f, hill * k_FloorBand) && i_Normal.y > k_FloorSlope) return Floor;
     return Hills;
 }
 
-// One strip of rows [i_Row0, i_Row1), its triangles sorted into the bands.
-void buildStrip(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const TerrainShape& i_Shape,
-                const Grid& i_Grid, int i_Row0, int i_Row1,
-                const std::array<std::vector<std::shared_ptr<engine::Material>>, BandCount>& i_Materials) {
-    std::array<std::shared_ptr<engine::Mesh>, BandCount> meshes;
-    for (auto& mesh : meshes)
-        mesh = std::make_shared<engine::Mesh>();
+// Each grid cell as two triangles, flat shaded; calls i_Face(corners, normal, band) for the cells of
+// rows [i_Row0, i_Row1).
+template <class F>
+void forEachFace(const TerrainFile& i_File, const Grid& i_Grid, int i_Row0, int i_Row1, F i_Face) {
     const int cell[2][3][2] = {{{0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 1}, {1, 0}}};
     for (int r = i_Row0; r < i_Row1; ++r)
         for (int c = 0; c + 1 < i_Grid.columns; ++c)
@@ -139,27 +135,46 @@ void buildStrip(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const Ter
                     p[k] = i_Grid.point(c + cell[t][k][0], r + cell[t][k][1]);
                 Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
                 if (n.y < 0.0f) n = -n;
-                Vec3 centre = (p[0] + p[1] + p[2]) / 3.0f;
-                int band = bandOf(i_Shape, centre.y, n);
-                engine::Mesh& mesh = *meshes[band];
-                float share =
-                    (centre.y - i_Shape.file().floorHeight) / std::max(i_Shape.file().hillHeight, 1.0f);
-                Vec3 tint = terrainFaceTint(static_cast<TerrainBand>(band), centre, share,
-                                            static_cast<std::uint32_t>(i_Shape.file().seed));
-                for (const Vec3& corner : p) {
-                    mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
-                    mesh.positions.push_back(corner);
-                    mesh.normals.push_back(n);
-                    mesh.uvs.emplace_back(0.0f);
-                    mesh.colours.emplace_back(tint, 1.0f);
-                }
+                i_Face(p, n, bandOf(i_File, (p[0].y + p[1].y + p[2].y) / 3.0f, n));
             }
+}
+
+// The triangles of one band in one strip, unindexed so every face keeps its own normal and tint.
+void fillStrip(engine::Mesh& o_Mesh, const TerrainFile& i_File, const Grid& i_Grid, int i_Row0, int i_Row1,
+               int i_Band) {
+    forEachFace(i_File, i_Grid, i_Row0, i_Row1, [&](const Vec3(&p)[3], const Vec3& n, int band) {
+        if (band != i_Band) return;
+        Vec3 centre = (p[0] + p[1] + p[2]) / 3.0f;
+        float share = (centre.y - i_File.floorHeight) / std::max(i_File.hillHeight, 1.0f);
+        Vec3 tint = terrainFaceTint(static_cast<TerrainBand>(band), centre, share,
+                                    static_cast<std::uint32_t>(i_File.seed));
+        for (int k = 0; k < 3; ++k) {
+            o_Mesh.indices.push_back(static_cast<std::uint32_t>(o_Mesh.positions.size()));
+            o_Mesh.positions.push_back(p[k]);
+            o_Mesh.normals.push_back(n);
+            o_Mesh.colours.emplace_back(tint, 1.0f);
+        }
+    });
+}
+
+// One strip of rows [i_Row0, i_Row1), its triangles sorted into the bands. The vertices are only
+// made when a strip is first drawn: most of a level's memory otherwise, and a headless run never
+// draws.
+void buildStrip(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const TerrainFile& i_File,
+                const std::shared_ptr<const Grid>& i_Grid, int i_Row0, int i_Row1,
+                const std::array<std::vector<std::shared_ptr<engine::Material>>, BandCount>& i_Materials) {
+    std::array<bool, BandCount> present{};
+    forEachFace(i_File, *i_Grid, i_Row0, i_Row1,
+                [&](const Vec3(&)[3], const Vec3&, int band) { present[band] = true; });
     for (int band = 0; band < BandCount; ++band) {
-        if (meshes[band]->indices.empty()) continue;
-        meshes[band]->markChanged();
+        if (!present[band]) continue;
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->buildOnFirstUse([file = i_File, grid = i_Grid, i_Row0, i_Row1, band](engine::Mesh& o_Mesh) {
+            fillStrip(o_Mesh, file, *grid, i_Row0, i_Row1, band);
+        });
         engine::GameObject& object = i_Scene.createObject(
             std::string(k_BandNames[band]) + " " + std::to_string(i_Row0 / k_StripRows), &i_Terrain);
-        object.addComponent<engine::MeshRenderer>(meshes[band], i_Materials[band].front());
+        object.addComponent<engine::MeshRenderer>(mesh, i_Materials[band].front());
         addThemeSwitcher(object, i_Materials[band]);
     }
 }
@@ -238,7 +253,7 @@ engine::GameObject& buildTerrain(engine::Scene& i_Scene, engine::GameObject& i_P
                                  const TerrainShape& i_Shape, const std::vector<ThemeFile>& i_Themes) {
     std::vector<ThemeFile> themes = i_Themes.empty() ? std::vector<ThemeFile>{defaultTheme()} : i_Themes;
     engine::GameObject& terrain = i_Scene.createObject("Terrain", &i_Parent);
-    Grid grid = sample(i_Shape);
+    auto grid = std::make_shared<const Grid>(sample(i_Shape));
 
     // One material per band and theme, shared by every strip of the band.
     std::array<std::vector<std::shared_ptr<engine::Material>>, BandCount> materials;
@@ -248,15 +263,15 @@ engine::GameObject& buildTerrain(engine::Scene& i_Scene, engine::GameObject& i_P
             material->name = std::string(k_BandNames[band]) + " " + theme.name;
             materials[band].push_back(material);
         }
-    for (int row = 0; row + 1 < grid.rows; row += k_StripRows)
-        buildStrip(i_Scene, terrain, i_Shape, grid, row, std::min(row + k_StripRows, grid.rows - 1),
+    for (int row = 0; row + 1 < grid->rows; row += k_StripRows)
+        buildStrip(i_Scene, terrain, i_Shape.file(), grid, row, std::min(row + k_StripRows, grid->rows - 1),
                    materials);
 
     engine::GameObject& ground = i_Scene.createObject("Ground", &terrain);
-    ground.transform().setLocalPosition({grid.origin.x, 0.0f, grid.origin.y});
+    ground.transform().setLocalPosition({grid->origin.x, 0.0f, grid->origin.y});
     ground.addComponent<engine::TerrainCollider>(
-        grid.columns, grid.rows, grid.heights,
-        Vec2((grid.columns - 1) * grid.cell, (grid.rows - 1) * grid.cell));
+        grid->columns, grid->rows, grid->heights,
+        Vec2((grid->columns - 1) * grid->cell, (grid->rows - 1) * grid->cell));
 
     if (i_Shape.file().waterLevel) buildWater(i_Scene, terrain, i_Shape, *i_Shape.file().waterLevel, themes);
     return terrain;

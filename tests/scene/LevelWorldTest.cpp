@@ -251,6 +251,16 @@ TEST_F(LevelWorldTest, ThemesSwapTheSurfacesSkyFogAndProps) {
     engine::GameObject* water = terrain->findChild("Water");
     ASSERT_NE(floor, nullptr);
     ASSERT_NE(water, nullptr);
+    // The strips' vertices are made when first drawn, then every face has its own normal and tint.
+    engine::Mesh& strip = *floor->getComponent<engine::MeshRenderer>()->mesh();
+    EXPECT_FALSE(strip.built());
+    EXPECT_GT(strip.triangleCount(), 0u);
+    EXPECT_EQ(strip.normals.size(), strip.vertexCount());
+    EXPECT_EQ(strip.colours.size(), strip.vertexCount());
+    std::size_t smooth = 0;
+    for (std::size_t i = 0; i < strip.indices.size(); i += 3)
+        smooth += strip.normals[strip.indices[i]] != strip.normals[strip.indices[i + 2]];
+    EXPECT_EQ(smooth, 0u) << "faces whose corners disagree on the normal";
     glidepath::ThemeProp* lighthouse = look.gameObject().getComponentInChildren<glidepath::ThemeProp>(true);
     ASSERT_NE(lighthouse, nullptr);
 

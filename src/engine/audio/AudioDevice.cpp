@@ -199,7 +199,10 @@ void AudioDevice::advance(double seconds) {
     m_pendingFrames += seconds * m_sampleRate;
     const int frames = int(std::floor(m_pendingFrames));
     m_pendingFrames -= frames;
-    render(frames);
+    if (frames <= 0) return;
+    // Mixed and dropped: the buffer is kept so a frame's mix allocates nothing.
+    m_mixed.resize(std::size_t(frames));
+    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(m_renderSamples)(alcDevice(m_device), m_mixed.data(), frames);
 }
 
 void AudioDevice::setMasterVolume(float volume) {

@@ -102,6 +102,7 @@ class AudioDevice {
     void* m_context = nullptr;       // ALCcontext*
     void* m_renderSamples = nullptr; // LPALCRENDERSAMPLESSOFT
     double m_pendingFrames = 0;
+    std::vector<float> m_mixed; // advance()'s
     std::uint32_t m_generation = 0;
     float m_masterVolume = 1;
     bool m_paused = false;

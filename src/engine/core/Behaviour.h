@@ -16,6 +16,7 @@ class Behaviour : public Component {
 public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {}
+    Behaviour* asBehaviour() final { return this; }
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);

@@ -13,6 +13,7 @@ class GameObject;
 class Transform;
 class Scene;
 class CloneMap;
+class Behaviour;
 
 // Anything attached to a game object. Lifecycle hooks are called by the scene:
 // awake once when the object is first active in the hierarchy, onEnable/onDisable as it
@@ -33,6 +34,9 @@ public:
 
     // Behaviours can be switched off; other components are always enabled.
     virtual bool isEnabled() const { return true; }
+    // This component as a behaviour, or null: cheaper than a dynamic_cast where callbacks are
+    // delivered every physics step.
+    virtual Behaviour* asBehaviour() { return nullptr; }
     // Attached, active in the hierarchy, enabled and its onEnable has run.
     bool isLive() const { return m_live; }
     bool isAwake() const { return m_awoken; }

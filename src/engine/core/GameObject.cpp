@@ -19,6 +19,11 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+void GameObject::setName(std::string name) {
+    m_name = std::move(name);
+    m_scene->hierarchyChanged(); // searches by name are kept until the hierarchy changes
+}
+
 void GameObject::setActive(bool active) {
     if (active == m_activeSelf || m_destroyed) return;
     bool wasActive = activeInHierarchy();

@@ -27,7 +27,7 @@ class GameObject : public Object {
     const Transform& transform() const { return m_transform; }
 
     const std::string& name() const { return m_name; }
-    void setName(std::string name) { m_name = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return m_tag; }
     void setTag(std::string tag) { m_tag = std::move(tag); }
     bool compareTag(const std::string& tag) const { return m_tag == tag; }

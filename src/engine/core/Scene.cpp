@@ -464,12 +464,18 @@ template <class Visit> bool visitActive(const std::vector<Transform*>& level, Vi
 } // namespace
 
 GameObject* Scene::find(std::string_view name) const {
+    auto it = m_nameSearches.find(name);
+    if (it == m_nameSearches.end()) it = m_nameSearches.emplace(std::string(name), NameSearch{}).first;
+    NameSearch& search = it->second;
+    if (search.version == m_hierarchyVersion) return search.found;
     GameObject* found = nullptr;
     auto visit = [&](GameObject& o) {
         if (o.name() == name) found = &o;
         return found != nullptr;
     };
     visitActive(m_roots, visit);
+    search.found = found;
+    search.version = m_hierarchyVersion;
     return found;
 }
 

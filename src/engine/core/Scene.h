@@ -65,6 +65,13 @@ class Scene {
             out.push_back(static_cast<T*>(t));
         return out;
     }
+    // The same into a buffer the caller keeps, so a search every frame allocates nothing.
+    template <class T> void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        const std::vector<void*>& found = typeSearch<T>(includeInactive);
+        out.clear();
+        for (void* t : found)
+            out.push_back(static_cast<T*>(t));
+    }
     std::size_t objectCount() const { return m_objects.size(); }
 
     // Services by type: added once, found by any component of the scene.
@@ -162,6 +169,17 @@ class Scene {
 
     std::uint64_t m_hierarchyVersion = 1;
     mutable std::map<std::pair<std::type_index, bool>, TypeSearch> m_typeSearches;
+    // Searches by name, answered again only after the hierarchy changed: game code asks for the
+    // same few names every frame, and each answer walks the whole scene.
+    struct NameSearch {
+        std::uint64_t version = 0;
+        GameObject* found = nullptr;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    mutable std::unordered_map<std::string, NameSearch, NameHash, std::equal_to<>> m_nameSearches;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
     std::vector<Behaviour*> m_updateList;    // started live behaviours by (priority, creation)

@@ -363,7 +363,8 @@ struct PhysicsWorld::Impl {
     // as the body moves.
     btTransform relativePose(const BodyRecord& body, const ColliderRecord& rec) const {
         const Transform* top = &body.rigidbody->transform();
-        std::vector<const Transform*> chain;
+        std::vector<const Transform*>& chain = chainScratch; // kept: this runs for moving parts every step
+        chain.clear();
         for (const Transform* t = &rec.collider->transform(); t && t != top; t = t->parent())
             chain.push_back(t);
         Mat4 m = glm::scale(Mat4(1.0f), top->lossyScale());
@@ -588,12 +589,15 @@ struct PhysicsWorld::Impl {
 
     // Parents first: writing a parent moves its children, whose own poses must be written after.
     void pullPoses() {
-        std::vector<std::pair<int, BodyRecord*>> order;
-        order.reserve(bodies.size());
+        std::vector<std::pair<int, BodyRecord*>>& order = pullOrder;
+        order.clear();
         for (BodyRecord* b : bodyOrder)
             order.emplace_back(depthOf(b->rigidbody->transform()), b);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        // A stable insertion sort: the order is nearly always sorted already, and std::stable_sort
+        // would take a buffer from the heap every step.
+        for (std::size_t i = 1; i < order.size(); ++i)
+            for (std::size_t j = i; j > 0 && order[j].first < order[j - 1].first; --j)
+                std::swap(order[j], order[j - 1]);
         for (auto& [depth, b] : order) {
             if (b->kinematic && !b->hasMovePosition && !b->hasMoveRotation) continue;
             Transform& t = b->rigidbody->transform();
@@ -810,7 +814,7 @@ struct PhysicsWorld::Impl {
 
     static void collectReceivers(GameObject& object, std::vector<Behaviour*>& out) {
         for (const auto& c : object.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            if (Behaviour* b = c->asBehaviour())
                 if (b->isAlive()) out.push_back(b);
     }
 
@@ -833,7 +837,8 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        Collision collision;
+        if (receivers.empty()) return;
+        // One Collision reused for every delivery keeps its contact buffer; delivery never nests.
         collision.gameObject = Ref<GameObject>(other.gameObject());
         collision.collider = Ref<Collider>(other);
         collision.rigidbody = Ref<Rigidbody>(other.attachedRigidbody());
@@ -978,6 +983,9 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     std::vector<Touch> next;
     std::vector<Behaviour*> receivers;
+    Collision collision;
+    mutable std::vector<const Transform*> chainScratch;
+    std::vector<std::pair<int, BodyRecord*>> pullOrder;
     std::vector<ColliderRecord*> colliderOrder; // by creation, rebuilt when the sets change
     std::vector<BodyRecord*> bodyOrder;
     bool orderDirty = true;

@@ -104,6 +104,7 @@ GlCache::~GlCache() {
 }
 
 const GlCache::MeshEntry& GlCache::mesh(const Mesh& mesh, std::uint64_t frame) {
+    mesh.build();
     MeshEntry& e = m_meshes[mesh.id()];
     e.lastUsed = frame;
     if (e.vao && e.version == mesh.version()) return e;

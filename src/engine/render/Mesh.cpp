@@ -66,8 +66,10 @@ std::shared_ptr<Mesh> finish(Mesh& m) {
 Mesh::Mesh() : m_id(nextMeshId()) {}
 Mesh::Mesh(const Mesh& o)
     : positions(o.positions), normals(o.normals), uvs(o.uvs), colours(o.colours), indices(o.indices),
-      m_id(nextMeshId()) {}
+      m_id(nextMeshId()), m_builder(o.m_builder) {}
 Mesh& Mesh::operator=(const Mesh& o) {
+    if (this == &o) return *this;
+    m_builder = o.m_builder;
     positions = o.positions;
     normals = o.normals;
     uvs = o.uvs;
@@ -77,7 +79,24 @@ Mesh& Mesh::operator=(const Mesh& o) {
     return *this;
 }
 
+void Mesh::buildOnFirstUse(std::function<void(Mesh&)> builder) {
+    m_builder = std::move(builder);
+    markChanged();
+}
+
+void Mesh::build() const {
+    if (!m_builder) return;
+    // Moved out first: the builder fills the arrays through the same object and must run once.
+    std::function<void(Mesh&)> builder = std::move(m_builder);
+    m_builder = nullptr;
+    // Filling a pending mesh is the completion of its value, not a change of it.
+    auto& self = const_cast<Mesh&>(*this);
+    builder(self);
+    self.markChanged();
+}
+
 const Mesh::Bounds& Mesh::bounds() const {
+    build();
     if (m_boundsVersion == m_version) return m_bounds;
     m_boundsVersion = m_version;
     m_bounds = Bounds{};
@@ -94,6 +113,7 @@ const Mesh::Bounds& Mesh::bounds() const {
 }
 
 void Mesh::orientTrianglesToNormals() {
+    build();
     if (normals.size() != positions.size()) return;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];

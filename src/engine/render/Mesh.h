@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,15 @@ public:
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
 
-    std::size_t vertexCount() const { return positions.size(); }
-    std::size_t triangleCount() const { return indices.size() / 3; }
+    std::size_t vertexCount() const { return build(), positions.size(); }
+    std::size_t triangleCount() const { return build(), indices.size() / 3; }
+
+    // Geometry that may never be drawn (a headless run draws nothing) can be filled when it is first
+    // needed: the builder runs once, the first time the mesh is drawn, measured, counted or copied
+    // into. Reading the arrays directly before that finds them empty; call build() first.
+    void buildOnFirstUse(std::function<void(Mesh&)> builder);
+    void build() const;
+    bool built() const { return !m_builder; }
     void markChanged() { ++m_version; }
     // Unique for the process (a copy gets its own); the renderer's caches are keyed on it.
     std::uint64_t id() const { return m_id; }
@@ -39,7 +47,7 @@ public:
 
     // Flips every triangle whose winding disagrees with its vertex normals.
     void orientTrianglesToNormals();
-    void setColour(const Vec4& colour) { colours.assign(positions.size(), colour), markChanged(); }
+    void setColour(const Vec4& colour) { build(), colours.assign(positions.size(), colour), markChanged(); }
 
     // Generators, all centred on the origin unless stated.
     static std::shared_ptr<Mesh> box(const Vec3& size = Vec3(1.0f));
@@ -65,6 +73,7 @@ public:
 private:
     std::uint64_t m_id;
     std::uint64_t m_version = 1;
+    mutable std::function<void(Mesh&)> m_builder;
     mutable Bounds m_bounds;
     mutable std::uint64_t m_boundsVersion = 0;
 };

@@ -6,6 +6,7 @@
 namespace engine {
 
 void RenderQueue::addMesh(const Mesh& mesh, const Material& material, const Mat4& model) {
+    mesh.build(); // geometry made on first use is made now, when it is first drawn
     if (mesh.indices.empty()) return;
     m_meshes.push_back({&mesh, &material, model, distanceTo(Vec3(model[3]))});
 }

@@ -102,8 +102,8 @@ template <class Fn> void forLiveGraphics(GameObject& go, Fn fn) {
 void collectTargets(Transform& t, std::vector<Graphic*>& out) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf()) return;
-    for (CanvasGroup* g : go.getComponents<CanvasGroup>())
-        if (g->isLive() && !g->blocksRaycasts()) return;
+    for (const auto& c : go.components()) // in place: a list of the groups would be allocated
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isLive() && !g->blocksRaycasts()) return;
     forLiveGraphics(go, [&](Graphic& g) {
         if (g.raycastTarget()) out.push_back(&g);
     });
@@ -116,7 +116,9 @@ void collectTargets(Transform& t, std::vector<Graphic*>& out) {
 Graphic* Canvas::raycast(Vec2 window) const {
     std::optional<Ray> ray = windowPointToRay(window);
     if (!ray) return nullptr;
-    std::vector<Graphic*> targets;
+    // Pointer events ask this every frame; the buffer is kept so they allocate nothing.
+    static thread_local std::vector<Graphic*> targets;
+    targets.clear();
     collectTargets(transform(), targets);
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         Vec2 local;
@@ -160,15 +162,24 @@ void Canvas::buildDrawList(UiDrawList& out) const {
 
 std::vector<Canvas*> Canvas::inDrawOrder(const Scene& scene) {
     std::vector<Canvas*> out;
-    for (Canvas* c : scene.findObjectsOfType<Canvas>())
-        if (c->isLive() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    inDrawOrder(scene, out);
+    return out;
+}
+
+void Canvas::inDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
+    scene.findObjectsOfType(out);
+    std::erase_if(out, [](const Canvas* c) { return !c->isLive() || !c->isRootCanvas(); });
+    auto before = [](const Canvas* a, const Canvas* b) {
         bool aWorld = a->renderMode() == RenderMode::WorldSpace;
         bool bWorld = b->renderMode() == RenderMode::WorldSpace;
         if (aWorld != bWorld) return aWorld; // overlays draw over the 3D view and its canvases
         return a->sortingOrder() < b->sortingOrder();
-    });
-    return out;
+    };
+    // A stable insertion sort: a scene holds a handful of canvases, and std::stable_sort would take
+    // a buffer from the heap every frame.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 } // namespace engine

@@ -72,6 +72,8 @@ class Canvas : public Cloneable<Canvas, Behaviour> {
 
     // The live root canvases of a scene in drawing order.
     static std::vector<Canvas*> inDrawOrder(const Scene& scene);
+    // The same into a buffer the caller keeps between frames.
+    static void inDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
 
   private:
     Mat4 outputMatrix(const Transform& t) const;

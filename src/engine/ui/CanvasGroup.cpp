@@ -4,18 +4,28 @@
 
 namespace engine {
 
-bool CanvasGroup::allowsInteraction(const GameObject& object) {
+namespace {
+
+// Every live group on the object and its parents; asked for each widget every frame, so it walks
+// the components in place rather than gathering them into a list.
+template <class F> void forGroupsAbove(const GameObject& object, F each) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>())
-            if (g->isLive() && !g->interactable()) return false;
-    return true;
+        for (const auto& c : t->gameObject().components())
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isLive())
+                if (!each(*g)) return;
+}
+
+} // namespace
+
+bool CanvasGroup::allowsInteraction(const GameObject& object) {
+    bool allowed = true;
+    forGroupsAbove(object, [&](const CanvasGroup& g) { return allowed = g.interactable(); });
+    return allowed;
 }
 
 float CanvasGroup::combinedAlpha(const GameObject& object) {
     float alpha = 1.0f;
-    for (const Transform* t = &object.transform(); t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>())
-            if (g->isLive()) alpha *= g->alpha();
+    forGroupsAbove(object, [&](const CanvasGroup& g) { return alpha *= g.alpha(), true; });
     return alpha;
 }
 

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 class Scene;
 
@@ -62,6 +63,7 @@ class EventSystem : public SceneService {
     void updateHover(GameObject* hit);
 
     Scene& m_scene;
+    mutable std::vector<Canvas*> m_canvases; // raycast's, kept between frames
     std::uint64_t m_token = 0;
     float m_dragThreshold = 5.0f;
     PointerEventData m_data;

@@ -22,12 +22,14 @@ void UiSystem::lateUpdate() {
 }
 
 void UiSystem::updateLayout() {
-    for (Canvas* c : Canvas::inDrawOrder(m_scene))
+    Canvas::inDrawOrder(m_scene, m_canvases);
+    for (Canvas* c : m_canvases)
         c->updateLayout();
 }
 
 const std::vector<UiDrawList>& UiSystem::buildDrawLists() {
-    std::vector<Canvas*> canvases = Canvas::inDrawOrder(m_scene);
+    Canvas::inDrawOrder(m_scene, m_canvases);
+    const std::vector<Canvas*>& canvases = m_canvases;
     m_lists.resize(canvases.size()); // kept between frames so their buffers are reused
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         canvases[i]->updateLayout();

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Canvas;
 class Scene;
 
 // The UI's place in a scene's frame: after every lateUpdate it lays out each canvas, so code
@@ -29,6 +30,7 @@ class UiSystem : public SceneService {
   private:
     Scene& m_scene;
     std::vector<UiDrawList> m_lists;
+    std::vector<Canvas*> m_canvases; // this frame's, kept so the search allocates nothing
 };
 
 } // namespace engine

@@ -111,4 +111,38 @@ TEST(SearchTest, SearchesByNameAndTagSkipWhatIsSwitchedOffAnywhereAbove) {
     EXPECT_EQ(w.scene.find("b"), &w.b);
 }
 
+// Answers by name are kept too: each change that could alter one shows at the next search.
+TEST(SearchTest, EveryChangeToTheHierarchyShowsInTheNextSearchByName) {
+    struct Case {
+        const char* change;
+        std::function<GameObject*(SearchWorld&)> apply; // returns what find("c") must answer after it
+    };
+    const std::vector<Case> cases = {
+        {"renamed away", [](SearchWorld& w) { return w.c.setName("x"), nullptr; }},
+        {"another renamed to it", [](SearchWorld& w) { return w.a.setName("c"), &w.a; }},
+        {"parent switched off", [](SearchWorld& w) { return w.a.setActive(false), nullptr; }},
+        {"destroyed", [](SearchWorld& w) { return w.scene.destroy(w.c), nullptr; }},
+        {"an earlier one created",
+         [](SearchWorld& w) {
+             GameObject& early = w.scene.createObject("c");
+             early.transform().setSiblingIndex(0);
+             return &early;
+         }},
+        {"switched on again",
+         [](SearchWorld& w) {
+             w.a.setActive(false);
+             (void)w.scene.find("c");
+             return w.a.setActive(true), &w.c;
+         }},
+    };
+    for (const Case& c : cases) {
+        SearchWorld w;
+        ASSERT_EQ(w.scene.find("c"), &w.c);
+        GameObject* expected = c.apply(w);
+        EXPECT_EQ(w.scene.find("c"), expected) << c.change;
+        w.scene.frame(0.02);
+        EXPECT_EQ(w.scene.find("c"), expected) << c.change << " after the frame";
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,38 @@ TEST(MeshTest, CopiesAreNewMeshesAndEditsAreNoticed) {
     copy.setColour(Vec4(1, 0, 0, 1));
     EXPECT_GT(copy.version(), before);
     EXPECT_EQ(copy.colours.size(), copy.vertexCount());
+}
+
+TEST(MeshTest, GeometryBuiltOnFirstUseIsMadeOnceWhenFirstNeededAndCopiesCarryTheRecipe) {
+    int runs = 0;
+    auto recipe = [&runs](Mesh& m) {
+        ++runs;
+        m = *Mesh::box(Vec3(2.0f));
+    };
+    using Use = std::function<void(const Mesh&)>;
+    const std::pair<const char*, Use> uses[] = {
+        {"bounds", [](const Mesh& m) { (void)m.bounds(); }},
+        {"triangle count", [](const Mesh& m) { (void)m.triangleCount(); }},
+        {"build", [](const Mesh& m) { m.build(); }},
+    };
+    for (const auto& [name, use] : uses) {
+        runs = 0;
+        Mesh lazy;
+        lazy.buildOnFirstUse(recipe);
+        EXPECT_FALSE(lazy.built()) << name;
+        EXPECT_TRUE(lazy.positions.empty()) << name << ": nothing is made up front";
+        Mesh copy = lazy;
+        auto before = lazy.version();
+        use(lazy);
+        use(lazy);
+        EXPECT_EQ(runs, 1) << name;
+        EXPECT_TRUE(lazy.built()) << name;
+        EXPECT_GT(lazy.version(), before) << name << ": the renderer must upload the new arrays";
+        EXPECT_EQ(lazy.triangleCount(), 12u) << name;
+        EXPECT_NEAR(lazy.bounds().radius, std::sqrt(3.0f), 1e-4f) << name;
+        EXPECT_EQ(copy.triangleCount(), 12u) << name << ": a copy taken before builds its own";
+        EXPECT_EQ(runs, 2) << name;
+    }
 }
 
 } // namespace

@@ -84,6 +84,23 @@ TEST_F(RenderGlTest, WorldPointLandsOnItsScreenPointOffscreenAndInAWindowAlike) 
     EXPECT_EQ(frames[0].rgba, frames[1].rgba) << "the window and the offscreen context draw the same pixels";
 }
 
+TEST_F(RenderGlTest, GeometryBuiltOnFirstUseIsMadeWhenDrawnAndShows) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->buildOnFirstUse([](Mesh& m) { m = *Mesh::box(); });
+    const Vec3 point(0.0f, 0.0f, 8.0f);
+    GameObject& o = scene.createObject("lazy box");
+    o.transform().setPosition(point);
+    o.addComponent<MeshRenderer>(mesh, unlit(kRed));
+    EXPECT_FALSE(mesh->built());
+    Image image = draw(gl);
+    EXPECT_TRUE(mesh->built());
+    EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(point)), kRed))
+        << show(at(image, camera.worldToScreenPoint(point)));
+}
+
 TEST_F(RenderGlTest, FogHidesFarGeometryAndSparesNearGeometry) {
     GlTestContext gl(true);
     ASSERT_TRUE(gl.ok());
