@@ -108,15 +108,9 @@ engine::Coroutine CoinSender::sendSequence(EarnObjectUIAnimData i_Settings,
 void CoinSender::OnMoveComplete(EarnCoinUI& i_Coin) {
     m_ReceivedCoinsValue += i_Coin.CoinCost;
     PlayCollectableLandSound();
-    bool completed = false;
     // Once per send, as the collectable senders.
-    if (m_ReceivedCoinsValue == m_CoinsValue && !m_IsSendComplete) {
-        m_IsSendComplete = true;
-        completed = true;
-        std::function<void()> complete = std::move(m_SendCompleteCallback);
-        m_SendCompleteCallback = nullptr;
-        if (complete) complete();
-    }
+    const bool completed =
+        FinishSendOnce(m_ReceivedCoinsValue == m_CoinsValue, m_IsSendComplete, m_SendCompleteCallback);
     const EarnObjectData& earn = m_EarnParameters();
     if (!earn.IsPlayHapticsOnReceive || m_IsHapticsCooldown) return;
     PlayCollectableHaptic(completed ? earn.EarningCompleteHaptics : earn.ReceivedHaptics);

@@ -61,6 +61,15 @@ void PlayCollectableHaptic(HapticTypes i_Type) {
         haptics->PlayHaptic(i_Type, false, true);
 }
 
+bool FinishSendOnce(bool i_TotalsMatch, bool& io_IsSendComplete, std::function<void()>& io_OnComplete) {
+    if (!i_TotalsMatch || io_IsSendComplete) return false;
+    io_IsSendComplete = true;
+    std::function<void()> complete = std::move(io_OnComplete);
+    io_OnComplete = nullptr;
+    if (complete) complete();
+    return true;
+}
+
 void PlayCollectableLandSound() {
     if (!glidepath::SoundManager::IsInstanceNull()) glidepath::SoundManager::Instance().PlayCoinLand();
 }

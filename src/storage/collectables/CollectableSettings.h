@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/config/AnimationData.h"
 #include "core/config/CollectableType.h"
 #include "core/config/HUDVariablesEditor.h"
@@ -27,6 +29,8 @@ bool HasCoinsBalance();
 void ApplyCollectableSprite(engine::UiImage& i_Image, eCollectableType i_Type);
 // Plays a haptic through the registry's player, when there is one; it checks the switches.
 void PlayCollectableHaptic(HapticTypes i_Type);
+// Runs a send's completion the first time its totals match, and only then; true that time.
+bool FinishSendOnce(bool i_TotalsMatch, bool& io_IsSendComplete, std::function<void()>& io_OnComplete);
 // The clink of one flying icon or coin reaching its counter, when the game has sound.
 void PlayCollectableLandSound();
 

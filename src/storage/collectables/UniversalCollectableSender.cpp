@@ -77,15 +77,9 @@ engine::Coroutine UniversalCollectableSender::sendSequence(eCollectableType i_Ty
 void UniversalCollectableSender::OnMoveComplete(CollectableUI& i_Icon) {
     m_ReceivedCollectableAmount += i_Icon.Value;
     PlayCollectableLandSound();
-    bool completed = false;
     // Once per send: with icons of 0 the totals match at every landing.
-    if (m_ReceivedCollectableAmount == m_CollectableAmount && !m_IsSendComplete) {
-        m_IsSendComplete = true;
-        completed = true;
-        std::function<void()> complete = std::move(m_SendCompleteCallback);
-        m_SendCompleteCallback = nullptr;
-        if (complete) complete();
-    }
+    const bool completed = FinishSendOnce(m_ReceivedCollectableAmount == m_CollectableAmount,
+                                          m_IsSendComplete, m_SendCompleteCallback);
     const HapticsData& haptics = CollectableAnimationData().Haptics;
     if (!haptics.IsPlayHapticsOnReceive || m_IsHapticsCooldown) return;
     PlayCollectableHaptic(completed ? haptics.CompleteHaptics : haptics.ReceivedHaptics);
