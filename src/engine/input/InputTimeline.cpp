@@ -27,10 +27,20 @@ std::uint64_t readFrame(const JsonReader& e, const std::string& key) {
     return std::uint64_t(frame);
 }
 
+// A script plays until a second after its last event, so a time far in the future would keep a
+// headless run going for good: no event may come later than a day of play.
+constexpr double k_LatestEventTime = 86400.0;
+
+double readTime(const JsonReader& e, const std::string& key) {
+    double t = e.require<double>(key);
+    if (t < 0) e.at(key).fail("time must not be negative");
+    if (t > k_LatestEventTime) e.at(key).fail("time must be at most 86400 s (a day of play)");
+    return t;
+}
+
 TimedInput readEvent(const JsonReader& e) {
     TimedInput event;
-    event.t = e.require<double>("t");
-    if (event.t < 0) e.at("t").fail("time must not be negative");
+    event.t = readTime(e, "t");
     if (e.has("frame")) event.frame = readFrame(e, "frame");
     std::string type = e.require<std::string>("type");
     if (type == "key") {
@@ -39,7 +49,7 @@ TimedInput readEvent(const JsonReader& e) {
         event.key = e.require<std::string>("key");
         if (event.key.empty()) e.at("key").fail("key name must not be empty");
         if (e.has("release")) {
-            event.release = e.require<double>("release");
+            event.release = readTime(e, "release");
             if (*event.release < event.t) e.at("release").fail("a key is released after it is pressed");
         }
         if (e.has("releaseFrame")) {
