@@ -1,6 +1,7 @@
 #include "devtools/Autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -559,13 +560,9 @@ void Autopilot::dodge(const PlaneMovement& i_Plane, Plan& io_Plan) {
     Vec3 course = io_Plan.goal - position;
     course = glm::length(course) > 0.01f ? glm::normalize(course) : Vec3(0.0f, 0.0f, 1.0f);
 
-    float ground = 0.0f;
-    if (std::optional<engine::RaycastHit> hit = engine::Physics::raycast(
-            scene(), position, Vec3(0.0f, -1.0f, 0.0f), 500.0f, i_Plane.m_DetectLayer))
-        ground = hit->distance;
     const Vec3 sideways = glm::normalize(Vec3(course.z, 0.0f, -course.x));
-    const std::vector<Vec3> offsets{Vec3(0.0f), Vec3(0.0f, 18.0f, 0.0f), Vec3(0.0f, -14.0f, 0.0f),
-                                    sideways * 22.0f, sideways * -22.0f};
+    const std::array<Vec3, 5> offsets{Vec3(0.0f), Vec3(0.0f, 18.0f, 0.0f), Vec3(0.0f, -14.0f, 0.0f),
+                                      sideways * 22.0f, sideways * -22.0f};
     auto margin = [&](const Vec3& i_Offset) {
         float worst = std::numeric_limits<float>::max();
         for (const Mover& mover : m_Movers) {
@@ -585,6 +582,12 @@ void Autopilot::dodge(const PlaneMovement& i_Plane, Plan& io_Plan) {
         return;
     }
     if (margin(Vec3(0.0f)) > k_Clearance) return;
+    // The height over the ground only matters for a dodge downward, so it is measured only when
+    // a dodge is being chosen.
+    float ground = 0.0f;
+    if (std::optional<engine::RaycastHit> hit = engine::Physics::raycast(
+            scene(), position, Vec3(0.0f, -1.0f, 0.0f), 500.0f, i_Plane.m_DetectLayer))
+        ground = hit->distance;
     float best = -std::numeric_limits<float>::max();
     for (const Vec3& offset : offsets) {
         if (offset.y < 0.0f && ground + offset.y < 10.0f) continue;

@@ -37,17 +37,18 @@ struct RestWatch {
     bool stillSinceLastLook(const btCollisionObject& o) {
         const btCollisionShape* s = o.getCollisionShape();
         int revision = s && s->isCompound() ? static_cast<const btCompoundShape*>(s)->getUpdateRevision() : 0;
-        bool still = known && s == shape && revision == shapeRevision && o.getWorldTransform() == pose;
+        if (known && s == shape && revision == shapeRevision && o.getWorldTransform() == pose) return true;
         pose = o.getWorldTransform();
         shape = s;
         shapeRevision = revision;
         known = true;
-        return still;
+        return false;
     }
 };
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    Transform* transform = nullptr; // the collider's, kept for the per-step checks
     Ref<Collider> ref;
     std::uint64_t id = 0;
     const PhysicsWorld::Impl* world = nullptr;
@@ -63,6 +64,9 @@ struct ColliderRecord {
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::vector<float> heights;
+    int heightColumns = 0;                  // of the height field, which stores rows of columns
+    float heightMiddle = 0.0f;              // between the lowest and highest sample, Bullet's origin
+    btScalar contactReach = BT_LARGE_FLOAT; // Bullet's contact breaking threshold for the shape
     btTransform shapeOffset = btTransform::getIdentity(); // in the collider object's unscaled frame
     Vec3 builtScale{0.0f};
     bool needsShape = true;
@@ -72,17 +76,20 @@ struct ColliderRecord {
     bool inWorld = false;
 
     btTransform relative = btTransform::getIdentity(); // shape pose in the body's frame
+    std::vector<float> relativeInputs;                 // what relative was made from
     std::uint64_t seenChange = ~std::uint64_t(0);
     RestWatch rest;
 };
 
 struct BodyRecord {
     Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr; // the body's
     Ref<Rigidbody> ref;
     std::uint64_t id = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderRecord*> solids; // compound children in this order
+    std::vector<ColliderRecord*> solids;    // compound children in this order
+    btScalar contactReach = BT_LARGE_FLOAT; // Bullet's contact breaking threshold for the shape
     bool inWorld = false;
     bool kinematic = false; // as configured in Bullet
     bool direct = false;    // the one solid shape is the body's shape, without a compound

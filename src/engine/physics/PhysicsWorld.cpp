@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -69,28 +70,184 @@ int layerOf(const ColliderRecord& r) {
 } // namespace
 
 struct PhysicsWorld::Impl {
+    // The dispatcher knows its world, so the near callback can reach it.
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        Impl* impl = nullptr;
+    };
+
+    static void clearManifolds(btBroadphasePair& pair) {
+        if (!pair.m_algorithm) return;
+        // Kept between calls: a fresh array would take memory from the heap for every pair.
+        static thread_local btManifoldArray manifolds;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i)
+            manifolds[i]->clearManifold();
+    }
+
     // Drops contacts of pairs that may not touch; stale manifold points would otherwise keep pushing.
+    // A pair's m_internalTmpValue is 1 while it is settled without Bullet's contact test.
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
         auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        bool mayTouch = objectsMayTouch(a, b);
+        if (!objectsMayTouch(a, b)) {
+            clearManifolds(pair);
+            return;
+        }
+        // Two objects that neither move nor change touch as they did: Bullet's points stay valid.
+        bool resting = a->getUserIndex2() == kResting && b->getUserIndex2() == kResting;
+        if (resting && pair.m_algorithm && pair.m_internalTmpValue == 0) return;
+        bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        // Most pairs the broadphase finds lie well inside a box (a trigger pair only asks whether
+        // the shapes overlap: a level's bounds, a landing zone) or well clear of a box or the
+        // ground; neither needs contact points.
+        if (static_cast<Dispatcher&>(dispatcher).impl->settleWithoutContacts(a, b, trigger)) {
+            clearManifolds(pair);
+            pair.m_internalTmpValue = 1;
+            return;
+        }
+        pair.m_internalTmpValue = 0;
         // Where nothing pushes the shapes apart (triggers, two bodies that follow their transforms,
         // or one of those against a static) Bullet's kept points would only be refreshed, not
         // re-tested, and would report a shape that has passed right through as still touching:
         // such pairs start every step from fresh points.
-        bool unresolved = !a->hasContactResponse() || !b->hasContactResponse() ||
-                          (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
-        // Two objects that neither move nor change touch as they did: their points stay valid.
-        if (mayTouch && pair.m_algorithm && a->getUserIndex2() == kResting && b->getUserIndex2() == kResting)
-            return;
-        if ((!mayTouch || unresolved) && pair.m_algorithm) {
-            btManifoldArray manifolds;
-            pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i)
-                manifolds[i]->clearManifold();
+        if (trigger || (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()))
+            clearManifolds(pair);
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
+    // ---- overlaps without contact points ------------------------------------------------------
+
+    // Calls visit(record, shape, pose) for each collider shape an object stands for; false when
+    // the object cannot be taken apart that way.
+    template <class Visit> static bool forEachPiece(const btCollisionObject* o, Visit&& visit) {
+        if (o->getUserIndex() == detail::kColliderObject) {
+            visit(static_cast<ColliderRecord*>(o->getUserPointer()), o->getCollisionShape(),
+                  o->getWorldTransform());
+            return true;
         }
-        if (mayTouch) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        if (o->getUserIndex() != detail::kBodyObject) return false;
+        auto* body = static_cast<BodyRecord*>(o->getUserPointer());
+        if (body->direct) {
+            visit(body->solids[0], o->getCollisionShape(), o->getWorldTransform());
+            return true;
+        }
+        const btCompoundShape* compound = body->compound.get();
+        if (!compound || o->getCollisionShape() != compound || body->solids.empty() ||
+            compound->getNumChildShapes() != static_cast<int>(body->solids.size()))
+            return false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            visit(body->solids[std::size_t(i)], compound->getChildShape(i),
+                  o->getWorldTransform() * compound->getChildTransform(i));
+        return true;
+    }
+
+    // How near Bullet keeps contact points for the object's shape (it takes the smaller of a pair's).
+    static btScalar reachOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == detail::kColliderObject)
+            return static_cast<const ColliderRecord*>(o->getUserPointer())->contactReach;
+        if (o->getUserIndex() != detail::kBodyObject) return BT_LARGE_FLOAT;
+        auto* body = static_cast<const BodyRecord*>(o->getUserPointer());
+        return body->direct ? body->solids[0]->contactReach : body->contactReach;
+    }
+
+    static btScalar contactReachOf(const btCollisionShape& shape) {
+        return shape.getContactBreakingThreshold(gContactBreakingThreshold);
+    }
+
+    enum class Overlap { Inside, Clear, Unsure };
+
+    // Where a shape lies against a box, judged by its bounding box with room for Bullet's
+    // margins and rounding: only a plain answer may stand in for the contact test.
+    static Overlap againstBox(const btBoxShape& box, const btTransform& boxPose,
+                              const btCollisionShape& shape, const btTransform& pose, btScalar room) {
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        btVector3 lo, hi;
+        shape.getAabb(boxPose.inverseTimes(pose), lo, hi);
+        room += 1e-5f * half.maxAxis();
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            if (lo[k] > half[k] + room || hi[k] < -half[k] - room) return Overlap::Clear;
+            if (lo[k] <= -half[k] + room || hi[k] >= half[k] - room) inside = false;
+        }
+        return inside ? Overlap::Inside : Overlap::Unsure;
+    }
+
+    // Clear when the shape's bounding box lies above every height sample under it (each triangle
+    // of the grid lies between its corners' heights), or beyond the grid.
+    static Overlap againstHeights(const ColliderRecord& terrain, const btTransform& terrainPose,
+                                  const btCollisionShape& shape, const btTransform& pose, btScalar room) {
+        const int cols = terrain.heightColumns;
+        const int rows = cols > 0 ? static_cast<int>(terrain.heights.size()) / cols : 0;
+        const btVector3 scale = terrain.shape->getLocalScaling();
+        if (cols < 2 || rows < 2 || !(scale.x() > 0) || !(scale.z() > 0)) return Overlap::Unsure;
+        btVector3 lo, hi;
+        shape.getAabb(terrainPose.inverseTimes(pose), lo, hi);
+        // Bullet's grid is centred on its origin, rows of columns along x, rows along z.
+        auto cell = [](btScalar v, btScalar step, int count) {
+            return v / step + btScalar(count - 1) * 0.5f;
+        };
+        btScalar x0 = cell(lo.x() - room, scale.x(), cols), x1 = cell(hi.x() + room, scale.x(), cols);
+        btScalar z0 = cell(lo.z() - room, scale.z(), rows), z1 = cell(hi.z() + room, scale.z(), rows);
+        if (!(x1 >= 0 && z1 >= 0 && x0 <= btScalar(cols - 1) && z0 <= btScalar(rows - 1)))
+            return std::isfinite(x0 + x1 + z0 + z1) ? Overlap::Clear : Overlap::Unsure;
+        int i0 = std::max(0, static_cast<int>(std::floor(x0)));
+        int i1 = std::min(cols - 1, static_cast<int>(std::ceil(x1)));
+        int j0 = std::max(0, static_cast<int>(std::floor(z0)));
+        int j1 = std::min(rows - 1, static_cast<int>(std::ceil(z1)));
+        // Large footprints are left to Bullet rather than scanned here.
+        if ((i1 - i0 + 1) * (j1 - j0 + 1) > 64) return Overlap::Unsure;
+        float top = -std::numeric_limits<float>::infinity();
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                top = std::max(top, terrain.heights[std::size_t(j) * std::size_t(cols) + std::size_t(i)]);
+        btScalar surface = (top - terrain.heightMiddle) * scale.y();
+        return lo.y() > surface + room + 1e-5f * std::abs(surface) ? Overlap::Clear : Overlap::Unsure;
+    }
+
+    // Decides a pair without Bullet's contact test when one side is a lone box or a height field
+    // that the other side's shapes lie well clear of, or (for a trigger pair) well inside of a
+    // box; the overlapping pieces of a trigger pair are kept for gatherContacts. Solid pairs are
+    // only ever settled as apart: their points come from Bullet. False leaves the pair to Bullet.
+    bool settleWithoutContacts(const btCollisionObject* a, const btCollisionObject* b, bool trigger) {
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* holder = side == 0 ? a : b;
+            const btCollisionObject* other = side == 0 ? b : a;
+            const btCollisionShape* shape = holder->getCollisionShape();
+            ColliderRecord* holderRecord = const_cast<ColliderRecord*>(loneCollider(holder));
+            if (!holderRecord || !shape) continue;
+            bool box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+            bool heights =
+                shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE && holderRecord->shape.get() == shape;
+            if (!box && !heights) continue;
+            // Beyond the distance at which Bullet keeps or makes a contact point for the pair.
+            btScalar room = 0.05f;
+            if (!trigger)
+                room += 2.0f * std::max(gContactBreakingThreshold, std::min(reachOf(holder), reachOf(other)));
+            const btTransform& holderPose = holder->getWorldTransform();
+            const ColliderRecord* lone = loneCollider(other);
+            std::size_t first = overlaps.size();
+            bool sure = true;
+            bool known = forEachPiece(other, [&](ColliderRecord* piece, const btCollisionShape* pieceShape,
+                                                 const btTransform& pose) {
+                if (!sure || !piece || !pieceShape) {
+                    sure = false;
+                    return;
+                }
+                // A lone shape passed objectsMayTouch already; a body's parts are filtered one by one.
+                if (piece != lone && !pairAllowed(*holderRecord, *piece)) return;
+                Overlap o = box ? againstBox(*static_cast<const btBoxShape*>(shape), holderPose, *pieceShape,
+                                             pose, room)
+                                : againstHeights(*holderRecord, holderPose, *pieceShape, pose, room);
+                if (o == Overlap::Unsure || (o == Overlap::Inside && !trigger)) sure = false;
+                if (o == Overlap::Inside) overlaps.push_back({holderRecord, piece});
+            });
+            if (known && sure) return true;
+            overlaps.resize(first);
+        }
+        return false;
     }
 
     struct PairFilter : btOverlapFilterCallback {
@@ -132,6 +289,12 @@ struct PhysicsWorld::Impl {
         return recordsMayTouch(*ra, *rb);
     }
 
+    // A trigger pair found overlapping without Bullet's contact test in this step.
+    struct OverlapFound {
+        ColliderRecord* a;
+        ColliderRecord* b;
+    };
+
     // A pair touching after the last step. The pointers stay valid: a collider that goes away
     // drops its pairs at once.
     struct Touch {
@@ -164,6 +327,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         gCompoundChildShapePairCallback = &childShapesMayTouch;
         gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
+        dispatcher.impl = this;
         dispatcher.setNearCallback(&nearCallback);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(toBt(Physics::gravity()));
@@ -182,7 +346,7 @@ struct PhysicsWorld::Impl {
     // ---- registration ------------------------------------------------------------------------
 
     BodyRecord* resolveBody(const ColliderRecord& rec) const {
-        for (const Transform* t = &rec.collider->transform(); t; t = t->parent())
+        for (const Transform* t = rec.transform; t; t = t->parent())
             for (const auto& c : t->gameObject().components())
                 if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
                     if (rb->isAlive() && rb->m_record) return rb->m_record;
@@ -192,13 +356,13 @@ struct PhysicsWorld::Impl {
     // The collider's ancestors as last resolved; a different chain may mean a different body.
     static void recordChain(ColliderRecord& rec) {
         rec.chain.clear();
-        for (const Transform* t = rec.collider->transform().parent(); t; t = t->parent())
+        for (const Transform* t = rec.transform->parent(); t; t = t->parent())
             rec.chain.push_back(t);
     }
 
     static bool sameChain(const ColliderRecord& rec) {
         std::size_t i = 0;
-        for (const Transform* t = rec.collider->transform().parent(); t; t = t->parent(), ++i)
+        for (const Transform* t = rec.transform->parent(); t; t = t->parent(), ++i)
             if (i >= rec.chain.size() || rec.chain[i] != t) return false;
         return i == rec.chain.size();
     }
@@ -246,7 +410,9 @@ struct PhysicsWorld::Impl {
         rec.meshVertices.clear();
         rec.meshIndices.clear();
         rec.heights.clear();
-        const Vec3 signedScale = rec.collider->transform().lossyScale();
+        rec.heightColumns = 0;
+        rec.relativeInputs.clear();
+        const Vec3 signedScale = rec.transform->lossyScale();
         const Vec3 s = glm::abs(signedScale);
         rec.builtScale = s;
         rec.shapeOffset.setIdentity();
@@ -314,6 +480,8 @@ struct PhysicsWorld::Impl {
             auto [lo, hi] = std::minmax_element(rec.heights.begin(), rec.heights.end());
             float minH = *lo;
             float maxH = *hi;
+            rec.heightColumns = cols;
+            rec.heightMiddle = (minH + maxH) * 0.5f;
             auto shape = std::make_unique<btHeightfieldTerrainShape>(cols, rows, rec.heights.data(), minH,
                                                                      maxH, 1, false);
             Vec2 size = glm::abs(terrain.size());
@@ -326,7 +494,10 @@ struct PhysicsWorld::Impl {
             break;
         }
         }
-        if (rec.shape) rec.shape->setUserPointer(&rec);
+        if (rec.shape) {
+            rec.shape->setUserPointer(&rec);
+            rec.contactReach = contactReachOf(*rec.shape);
+        }
         rec.needsShape = false;
     }
 
@@ -348,24 +519,61 @@ struct PhysicsWorld::Impl {
         o.setUserPointer(&rec);
         o.forceActivationState(rec.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         if (rec.body) {
+            relativeInputsChanged(*rec.body, rec);
             rec.relative = relativePose(*rec.body, rec);
             o.setWorldTransform(rec.body->body->getWorldTransform() * rec.relative);
         } else {
-            o.setWorldTransform(poseOf(rec.collider->transform()) * rec.shapeOffset);
+            o.setWorldTransform(poseOf(*rec.transform) * rec.shapeOffset);
         }
-        rec.seenChange = rec.collider->transform().changeCount();
+        rec.seenChange = rec.transform->changeCount();
         rec.layer = layerOf(rec);
         world.addCollisionObject(&o);
         rec.inWorld = true;
     }
 
+    // Whether the values relativePose reads (the body's scale, the local poses between the
+    // collider and the body) differ from those of the last look, which it notes. A part carried
+    // by a moving body is marked changed every step while none of these change.
+    static bool relativeInputsChanged(const BodyRecord& body, ColliderRecord& rec) {
+        std::vector<float>& seen = rec.relativeInputs;
+        std::size_t n = 0;
+        bool changed = false;
+        auto note = [&](float v) {
+            if (n == seen.size()) {
+                seen.push_back(v);
+                changed = true;
+            } else if (seen[n] != v) {
+                seen[n] = v;
+                changed = true;
+            }
+            ++n;
+        };
+        const Transform* top = body.transform;
+        const Vec3 scale = top->lossyScale();
+        for (int k = 0; k < 3; ++k)
+            note(scale[k]);
+        for (const Transform* t = rec.transform; t && t != top; t = t->parent()) {
+            for (int k = 0; k < 3; ++k)
+                note(t->localPosition()[k]);
+            for (int k = 0; k < 4; ++k)
+                note(t->localRotation()[k]);
+            for (int k = 0; k < 3; ++k)
+                note(t->localScale()[k]);
+        }
+        if (n != seen.size()) {
+            seen.resize(n);
+            changed = true;
+        }
+        return changed;
+    }
+
     // The shape's pose in the body's frame, composed from local values so it does not jitter
     // as the body moves.
     btTransform relativePose(const BodyRecord& body, const ColliderRecord& rec) const {
-        const Transform* top = &body.rigidbody->transform();
+        const Transform* top = body.transform;
         std::vector<const Transform*>& chain = chainScratch; // kept: this runs for moving parts every step
         chain.clear();
-        for (const Transform* t = &rec.collider->transform(); t && t != top; t = t->parent())
+        for (const Transform* t = rec.transform; t && t != top; t = t->parent())
             chain.push_back(t);
         Mat4 m = glm::scale(Mat4(1.0f), top->lossyScale());
         Quat r(1.0f, 0.0f, 0.0f, 0.0f);
@@ -440,8 +648,9 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             ColliderRecord& rec = *b.solids[i];
             rec.childIndex = static_cast<int>(i);
+            relativeInputsChanged(b, rec);
             rec.relative = relativePose(b, rec);
-            rec.seenChange = rec.collider->transform().changeCount();
+            rec.seenChange = rec.transform->changeCount();
             rec.layer = layerOf(rec);
             compound->addChildShape(rec.relative, rec.shape.get());
         }
@@ -453,6 +662,7 @@ struct PhysicsWorld::Impl {
         if (b.solids.empty()) shape = &emptyShape;
         if (b.direct) shape = b.solids[0]->shape.get();
         b.body->setCollisionShape(shape);
+        b.contactReach = contactReachOf(*shape);
         b.compound = std::move(compound);
         configure(b);
         world.addRigidBody(b.body.get());
@@ -478,7 +688,7 @@ struct PhysicsWorld::Impl {
             forgetAllContacts();
         }
         for (ColliderRecord* rec : colliderOrder) {
-            const Transform& t = rec->collider->transform();
+            const Transform& t = *rec->transform;
             if (t.changeCount() != rec->seenChange) {
                 // Moved by code or with its body: it may have a new parent or a new scale.
                 if (!sameChain(*rec)) structureDirty = true;
@@ -516,7 +726,7 @@ struct PhysicsWorld::Impl {
     void pushPoses() {
         for (BodyRecord* b : bodyOrder) {
             btRigidBody& body = *b->body;
-            const Transform& t = b->rigidbody->transform();
+            const Transform& t = *b->transform;
             bool moved = t.changeCount() != b->seenChange;
             if (b->seenChange == kNever) {
                 body.setCenterOfMassTransform(poseOf(t)); // first placement: no motion implied
@@ -547,12 +757,12 @@ struct PhysicsWorld::Impl {
             b->seenChange = t.changeCount();
             bool reshape = false;
             for (ColliderRecord* rec : b->solids) {
-                const Transform& ct = rec->collider->transform();
+                const Transform& ct = *rec->transform;
                 if (ct.changeCount() == rec->seenChange) continue;
                 rec->seenChange = ct.changeCount();
                 // On the body's own object the pose in the body's frame cannot change (a new scale
                 // rebuilds the shape instead).
-                if (&ct == &t) continue;
+                if (&ct == &t || !relativeInputsChanged(*b, *rec)) continue;
                 btTransform rel = relativePose(*b, *rec);
                 if (rel == rec->relative) continue;
                 rec->relative = rel;
@@ -560,16 +770,18 @@ struct PhysicsWorld::Impl {
                     reshape = true;
                 else
                     b->compound->updateChildTransform(rec->childIndex, rel, true);
+                if (!b->direct) b->contactReach = contactReachOf(*b->compound);
             }
             if (reshape) rebuildBody(*b); // the lone shape left the body's origin: it needs a compound
         }
         for (ColliderRecord* rec : colliderOrder) {
             if (!rec->inWorld) continue;
-            const Transform& ct = rec->collider->transform();
+            const Transform& ct = *rec->transform;
             if (rec->body) {
                 if (ct.changeCount() != rec->seenChange) {
                     rec->seenChange = ct.changeCount();
-                    rec->relative = relativePose(*rec->body, *rec);
+                    if (relativeInputsChanged(*rec->body, *rec))
+                        rec->relative = relativePose(*rec->body, *rec);
                 }
                 rec->object->setWorldTransform(rec->body->body->getWorldTransform() * rec->relative);
             } else if (ct.changeCount() != rec->seenChange) {
@@ -592,7 +804,7 @@ struct PhysicsWorld::Impl {
         std::vector<std::pair<int, BodyRecord*>>& order = pullOrder;
         order.clear();
         for (BodyRecord* b : bodyOrder)
-            order.emplace_back(depthOf(b->rigidbody->transform()), b);
+            order.emplace_back(depthOf(*b->transform), b);
         // A stable insertion sort: the order is nearly always sorted already, and std::stable_sort
         // would take a buffer from the heap every step.
         for (std::size_t i = 1; i < order.size(); ++i)
@@ -600,7 +812,7 @@ struct PhysicsWorld::Impl {
                 std::swap(order[j], order[j - 1]);
         for (auto& [depth, b] : order) {
             if (b->kinematic && !b->hasMovePosition && !b->hasMoveRotation) continue;
-            Transform& t = b->rigidbody->transform();
+            Transform& t = *b->transform;
             const btTransform& pose = b->body->getWorldTransform();
             t.setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
             b->hasMovePosition = b->hasMoveRotation = false;
@@ -684,7 +896,7 @@ struct PhysicsWorld::Impl {
         // The bodies themselves: between steps the ordered list may name removed ones.
         for (auto& [id, body] : bodies) {
             BodyRecord* b = body.get();
-            Transform& t = b->rigidbody->transform();
+            Transform& t = *b->transform;
             if (!b->rigidbody->interpolate() || !b->hasStepPoses || t.changeCount() != b->seenChange)
                 continue;
             btVector3 origin = b->previousPose.getOrigin().lerp(b->stepPose.getOrigin(), fraction);
@@ -770,8 +982,16 @@ struct PhysicsWorld::Impl {
             found.push_back({keyOf(c0->id, c1->id), swapped ? c1 : c0, swapped ? c0 : c1, begin,
                              manifoldContacts.size()});
         }
-        std::stable_sort(found.begin(), found.end(),
-                         [](const Found& x, const Found& y) { return x.key < y.key; });
+        for (const OverlapFound& o : overlaps) {
+            bool swapped = o.a->id > o.b->id;
+            found.push_back({keyOf(o.a->id, o.b->id), swapped ? o.b : o.a, swapped ? o.a : o.b,
+                             manifoldContacts.size(), manifoldContacts.size()});
+        }
+        // By pair, each pair's manifolds in the dispatcher's order (std::stable_sort would take a
+        // buffer from the heap every step).
+        std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+            return x.key != y.key ? x.key < y.key : x.begin < y.begin;
+        });
     }
 
     void notify() {
@@ -894,24 +1114,29 @@ struct PhysicsWorld::Impl {
         btVector3 from;
         btVector3 to;
         float length;
-        std::vector<std::pair<RaycastHit, std::uint64_t>> hits;
+        std::vector<std::pair<RaycastHit, std::uint64_t>>* hits = nullptr; // every hit, when all
+        // The closest hit so far, when not all: kept as found and made into a RaycastHit once.
+        const ColliderRecord* closest = nullptr;
+        btVector3 closestNormal{0, 0, 0};
 
         bool needsCollision(btBroadphaseProxy*) const override { return true; } // filtered per collider below
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             const ColliderRecord* rec = colliderOf(r.m_collisionObject, child);
             if (!accepted(rec, mask, triggers)) return m_closestHitFraction;
-            if (!all && r.m_hitFraction >= m_closestHitFraction && !hits.empty()) return m_closestHitFraction;
+            if (!all && closest && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
             btVector3 normal = normalInWorldSpace
                                    ? r.m_hitNormalLocal
                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            RaycastHit hit = makeHit(*rec, from.lerp(to, r.m_hitFraction), normal, r.m_hitFraction * length);
             if (!all) {
-                hits.clear();
+                closest = rec;
+                closestNormal = normal;
                 m_closestHitFraction = r.m_hitFraction;
                 m_collisionObject = r.m_collisionObject;
+                return m_closestHitFraction;
             }
-            hits.emplace_back(std::move(hit), rec->id);
+            hits->emplace_back(
+                makeHit(*rec, from.lerp(to, r.m_hitFraction), normal, r.m_hitFraction * length), rec->id);
             return m_closestHitFraction;
         }
     };
@@ -942,31 +1167,38 @@ struct PhysicsWorld::Impl {
         return std::isfinite(len) && len > 1e-12f && maxDistance > 0.0f && !std::isnan(maxDistance);
     }
 
-    std::vector<std::pair<RaycastHit, std::uint64_t>> rayTest(const Vec3& origin, const Vec3& direction,
-                                                              float maxDistance, std::uint32_t mask,
-                                                              TriggerInteraction triggers, bool all) {
-        if (!usableQuery(direction, maxDistance)) return {};
+    // Every hit (all) or the closest one; hits come back nearest first.
+    std::optional<RaycastHit> rayTest(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      std::uint32_t mask, TriggerInteraction triggers,
+                                      std::vector<std::pair<RaycastHit, std::uint64_t>>* all) {
+        if (!usableQuery(direction, maxDistance)) return std::nullopt;
         sync();
         world.updateAabbs();
         float length = std::min(maxDistance, Physics::kMaxQueryDistance);
         RayCollector collector;
         collector.mask = mask;
         collector.triggers = triggers;
-        collector.all = all;
+        collector.all = all != nullptr;
+        collector.hits = all;
         collector.from = toBt(origin);
         collector.to = toBt(origin + glm::normalize(direction) * length);
         collector.length = length;
         world.rayTest(collector.from, collector.to, collector);
-        auto hits = std::move(collector.hits);
-        std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
-            return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
-                                                        : x.second < y.second;
-        });
-        return hits;
+        if (all) {
+            std::sort(all->begin(), all->end(), [](const auto& x, const auto& y) {
+                return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
+                                                            : x.second < y.second;
+            });
+            return std::nullopt;
+        }
+        if (!collector.closest) return std::nullopt;
+        float fraction = collector.m_closestHitFraction;
+        return makeHit(*collector.closest, collector.from.lerp(collector.to, fraction),
+                       collector.closestNormal, fraction * length);
     }
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -978,6 +1210,7 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> touching; // by key
     // Scratch space of notify(), kept to spare allocations.
     std::vector<Found> found;
+    std::vector<OverlapFound> overlaps; // from settleWithoutContacts, during the step
     std::vector<ContactPoint> manifoldContacts;
     std::vector<ContactPoint> pairContacts;
     std::vector<Event> events;
@@ -1021,6 +1254,7 @@ void PhysicsWorld::physicsStep() {
     impl.recordStepVelocities();
     impl.notePosesBeforeStep();
     impl.markRestingObjects();
+    impl.overlaps.clear();
     // Zero sub-steps: exactly one step of the given length; drawn poses are blended by update().
     impl.world.stepSimulation(Physics::kFixedStep, 0, Physics::kFixedStep);
     impl.pullPoses();
@@ -1034,15 +1268,16 @@ void PhysicsWorld::update() {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 std::uint32_t layerMask, TriggerInteraction triggers) {
-    auto hits = m_impl->rayTest(origin, direction, maxDistance, layerMask, triggers, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front().first;
+    return m_impl->rayTest(origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  std::uint32_t layerMask, TriggerInteraction triggers) {
+    std::vector<std::pair<RaycastHit, std::uint64_t>> hits;
+    m_impl->rayTest(origin, direction, maxDistance, layerMask, triggers, &hits);
     std::vector<RaycastHit> out;
-    for (auto& [hit, id] : m_impl->rayTest(origin, direction, maxDistance, layerMask, triggers, true))
+    out.reserve(hits.size());
+    for (auto& [hit, id] : hits)
         out.push_back(std::move(hit));
     return out;
 }
@@ -1101,6 +1336,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.m_record) return;
     auto rec = std::make_unique<ColliderRecord>();
     rec->collider = &collider;
+    rec->transform = &collider.transform();
     rec->ref = Ref<Collider>(collider);
     rec->id = collider.physicsId();
     rec->trigger = collider.isTrigger();
@@ -1139,6 +1375,7 @@ void PhysicsWorld::addBody(Rigidbody& rigidbody) {
     if (rigidbody.m_record) return;
     auto rec = std::make_unique<BodyRecord>();
     rec->rigidbody = &rigidbody;
+    rec->transform = &rigidbody.transform();
     rec->ref = Ref<Rigidbody>(rigidbody);
     rec->id = rigidbody.m_physicsId;
     rec->compound = std::make_unique<btCompoundShape>(false, 0);

@@ -429,3 +429,65 @@ TEST_F(NotificationTest, StillKinematicPairsKeepTouchingUntilOneMovesOrIsIgnored
     steps(1);
     EXPECT_EQ(take(), (Lines{"k:CollisionEnter:Wall"}));
 }
+
+// A body still inside a large volume, then half in, then just clear of it, then back: the
+// volume's answer must follow each pose, also while the body rests between moves.
+TEST_F(NotificationTest, BodyDeepInsideOrJustClearOfALargeVolumeKeepsItsStateWhileStill) {
+    object("Bounds", Vec3(0.0f)).addComponent<BoxCollider>(Vec3(100.0f)).setIsTrigger(true);
+    listen(*scene.find("Bounds"), "bounds");
+    GameObject& k = object("K", Vec3(0.0f));
+    k.addComponent<BoxCollider>(Vec3(1.0f));
+    k.addComponent<Rigidbody>().setIsKinematic(true);
+    struct Move {
+        float x;
+        Lines expected;
+    };
+    const Move moves[] = {
+        {0.0f, {"bounds:TriggerEnter:K", "bounds:TriggerStay:K *9"}},
+        {49.8f, {"bounds:TriggerStay:K *10"}}, // half out
+        {0.0f, {"bounds:TriggerStay:K *10"}},
+        {50.6f, {"bounds:TriggerExit:K"}}, // 0.1 clear of the face
+        {0.0f, {"bounds:TriggerEnter:K", "bounds:TriggerStay:K *9"}},
+        {-50.48f, {"bounds:TriggerStay:K *10"}}, // 0.02 still inside
+    };
+    for (const Move& move : moves) {
+        k.transform().setPosition(Vec3(move.x, 0.0f, 0.0f));
+        steps(10);
+        EXPECT_EQ(runLengths(take(), "bounds:"), move.expected) << "at x = " << move.x;
+    }
+}
+
+// A height field flat at 0 but for one raised sample, at column 8 of row 1 of a 10 x 4 grid two
+// metres apart (so at x = 16, z = 2). A box carried 1 m above the ground meets it only near that
+// sample.
+TEST_F(NotificationTest, BoxCarriedOverAHeightFieldTouchesOnlyWhereTheGroundRises) {
+    std::vector<float> heights(40, 0.0f);
+    heights[1 * 10 + 8] = 3.0f;
+    object("Terrain", Vec3(0.0f)).addComponent<TerrainCollider>(10, 4, heights, Vec2(18.0f, 6.0f));
+    GameObject& box = object("Box", Vec3(-1.0f, 1.0f, 2.0f));
+    box.addComponent<BoxCollider>(Vec3(0.5f));
+    box.addComponent<Rigidbody>().setIsKinematic(true);
+    listen(box, "box");
+    auto sweep = [&](float z) {
+        std::vector<float> touching;
+        for (float x = -1.0f; x <= 19.0f; x += 0.25f) {
+            box.transform().setPosition(Vec3(x, 1.0f, z));
+            steps(1);
+            Lines lines = take();
+            if (!lines.empty() && lines.back().find(":CollisionExit:") == std::string::npos)
+                touching.push_back(x);
+        }
+        box.transform().setPosition(Vec3(-1.0f, 1.0f, z));
+        steps(1);
+        take();
+        return touching;
+    };
+    std::vector<float> onRow = sweep(2.0f);
+    ASSERT_FALSE(onRow.empty()) << "the raised sample is under the row";
+    // The slopes around the sample fall 3 m over 2 m: the box's bottom (0.75 m up) meets them
+    // within about 1.5 m of it, plus the box's half width.
+    EXPECT_GT(onRow.front(), 14.0f);
+    EXPECT_LT(onRow.back(), 18.0f);
+    EXPECT_EQ(sweep(6.0f), std::vector<float>{}) << "row 3 is flat";
+    EXPECT_EQ(sweep(0.0f), std::vector<float>{}) << "row 0 is flat";
+}
