@@ -32,14 +32,36 @@ AudioClipPtr wavError(const std::string& path, const char* why) {
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : m_name(std::move(name)), m_samples(std::move(samples)), m_sampleRate(std::max(1, sampleRate)),
-      m_id(s_nextClipId++) {
+    : m_name(std::move(name)), m_samples(std::move(samples)), m_sampleCount(m_samples.size()),
+      m_sampleRate(std::max(1, sampleRate)), m_id(s_nextClipId++) {
     const std::size_t blocks = (m_samples.size() + kPeakBlock - 1) / kPeakBlock;
     m_blockPeaks.assign(blocks, 0.0f);
     for (std::size_t i = 0; i < m_samples.size(); ++i)
         m_blockPeaks[i / kPeakBlock] = std::max(m_blockPeaks[i / kPeakBlock], std::abs(m_samples[i]));
     for (std::size_t b = blocks; b-- > 1;)
         m_blockPeaks[b - 1] = std::max(m_blockPeaks[b - 1], m_blockPeaks[b]);
+}
+
+AudioClip::AudioClip(const AudioClip& measured, std::function<AudioClipPtr()> remake)
+    : m_name(measured.m_name), m_remake(std::move(remake)), m_sampleCount(measured.m_sampleCount),
+      m_sampleRate(measured.m_sampleRate), m_id(s_nextClipId++), m_blockPeaks(measured.m_blockPeaks) {}
+
+AudioClipPtr AudioClip::remakable(const std::function<AudioClipPtr()>& make) {
+    AudioClipPtr made = make();
+    const AudioDevice* device = AudioDevice::existing();
+    if (!made || !device || device->readsSamples()) return made;
+    return AudioClipPtr(new AudioClip(*made, make));
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (m_remake) {
+        AudioClipPtr again = m_remake();
+        m_remake = nullptr;
+        if (again) m_samples = again->samples();
+        // A synthesiser gives the same samples every time; anything else keeps the measured size.
+        m_samples.resize(m_sampleCount);
+    }
+    return m_samples;
 }
 
 float AudioClip::peakFrom(float seconds) const {
@@ -66,7 +88,7 @@ AudioClipPtr AudioClip::fromInt16(std::string name, const std::vector<std::int16
 }
 
 float AudioClip::length() const {
-    return float(double(m_samples.size()) / m_sampleRate);
+    return float(double(m_sampleCount) / m_sampleRate);
 }
 
 AudioClipPtr AudioClip::loadWav(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +26,15 @@ class AudioClip {
     // 16-bit integer or 32-bit float PCM, mono or stereo (mixed down to mono). A missing or
     // unreadable file is reported in the log and gives null.
     static AudioClipPtr loadWav(const std::string& path);
+    // The clip `make` gives (a synthesiser's). Where the open audio device never reads samples
+    // (the clock device of a headless run, or none), only its length and peaks are kept, and
+    // `make` runs again if anything asks for the samples after all.
+    static AudioClipPtr remakable(const std::function<AudioClipPtr()>& make);
 
     const std::string& name() const { return m_name; }
-    const std::vector<float>& samples() const { return m_samples; }
+    const std::vector<float>& samples() const;
     int sampleRate() const { return m_sampleRate; }
-    std::size_t sampleCount() const { return m_samples.size(); }
+    std::size_t sampleCount() const { return m_sampleCount; }
     // Length in seconds.
     float length() const;
     // The largest magnitude of any sample, and of any sample from the given time to the end
@@ -41,8 +46,13 @@ class AudioClip {
     std::uint64_t id() const { return m_id; }
 
   private:
+    // Everything of `measured` but its samples, which `remake` gives when asked for.
+    AudioClip(const AudioClip& measured, std::function<AudioClipPtr()> remake);
+
     std::string m_name;
-    std::vector<float> m_samples;
+    mutable std::vector<float> m_samples;
+    mutable std::function<AudioClipPtr()> m_remake;
+    std::size_t m_sampleCount;
     int m_sampleRate;
     std::uint64_t m_id;
     // Entry i: the peak of the samples from block i to the end.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,8 @@ std::uint32_t s_generation = 0;
 bool s_onlyNullDriver = false;
 
 constexpr const char* kSilentNotice = "no audio device, sound is silent";
+// As many voices as OpenAL Soft gives a context, so a clock device runs out where a mixer would.
+constexpr std::size_t kClockVoices = 256;
 
 ALCdevice* alcDevice(void* p) {
     return static_cast<ALCdevice*>(p);
@@ -70,6 +73,11 @@ void prepareLibrary() {
 
 VoiceId makeVoice(std::uint32_t generation, ALuint source) {
     return VoiceId(generation) << 32 | source;
+}
+
+// The device's own number for a voice (an OpenAL source, or a clock voice's key).
+unsigned indexOf(VoiceId voice) {
+    return unsigned(voice & 0xffffffffu);
 }
 
 } // namespace
@@ -144,6 +152,15 @@ AudioDevice& AudioDevice::openLoopback(int sampleRate) {
     return install(device);
 }
 
+AudioDevice& AudioDevice::openClock() {
+    close();
+    auto* device = new AudioDevice;
+    device->m_kind = Kind::Clock;
+    device->m_name = "clock";
+    device->m_silent = true;
+    return install(device);
+}
+
 bool AudioDevice::createContext(const int* attributes) {
     ALCcontext* context = alcCreateContext(alcDevice(m_device), attributes);
     if (!context || !alcMakeContextCurrent(context)) {
@@ -174,6 +191,8 @@ void AudioDevice::releaseClip(std::uint64_t clipId) {
 }
 
 void AudioDevice::forgetClip(std::uint64_t clipId) {
+    for (auto& [id, v] : m_clockVoices)
+        if (v.clip == clipId) v = ClockVoice{};
     auto it = m_buffers.find(clipId);
     if (it == m_buffers.end()) return;
     // A buffer still attached to a source cannot be deleted.
@@ -195,6 +214,20 @@ std::vector<float> AudioDevice::render(int frames) {
 }
 
 void AudioDevice::advance(double seconds) {
+    if (m_kind == Kind::Clock && seconds > 0) {
+        for (auto& [id, v] : m_clockVoices) {
+            if (v.state != VoiceState::Playing) continue;
+            v.time += seconds * v.pitch;
+            if (v.time < v.length) continue;
+            if (v.looping) {
+                v.time = std::fmod(v.time, v.length);
+            } else {
+                v.state = VoiceState::Stopped;
+                v.time = 0;
+            }
+        }
+        return;
+    }
     if (m_kind != Kind::Loopback || seconds <= 0) return;
     m_pendingFrames += seconds * m_sampleRate;
     const int frames = int(std::floor(m_pendingFrames));
@@ -213,6 +246,18 @@ void AudioDevice::setMasterVolume(float volume) {
 void AudioDevice::setPaused(bool paused) {
     if (paused == m_paused) return;
     m_paused = paused;
+    if (m_kind == Kind::Clock) {
+        for (auto& [id, v] : m_clockVoices) {
+            if (paused && v.state == VoiceState::Playing) {
+                v.state = VoiceState::Paused;
+                m_held.insert(id);
+            } else if (!paused && m_held.count(id)) {
+                v.state = VoiceState::Playing;
+            }
+        }
+        if (!paused) m_held.clear();
+        return;
+    }
     if (!m_context) return;
     if (paused) {
         for (auto& [source, clip] : m_voiceClips) {
@@ -230,6 +275,12 @@ void AudioDevice::setPaused(bool paused) {
 }
 
 VoiceId AudioDevice::createVoice() {
+    if (m_kind == Kind::Clock) {
+        if (m_clockVoices.size() >= kClockVoices) return 0;
+        const unsigned id = m_nextClockVoice++;
+        m_clockVoices[id] = ClockVoice{};
+        return makeVoice(m_generation, id);
+    }
     if (!m_context) return 0;
     alGetError();
     ALuint source = 0;
@@ -247,7 +298,26 @@ unsigned AudioDevice::sourceOf(VoiceId voice) const {
     return m_voiceClips.count(source) ? source : 0;
 }
 
+const AudioDevice::ClockVoice* AudioDevice::clockVoice(VoiceId voice) const {
+    if (voice == 0 || std::uint32_t(voice >> 32) != m_generation) return nullptr;
+    auto it = m_clockVoices.find(indexOf(voice));
+    return it == m_clockVoices.end() ? nullptr : &it->second;
+}
+
+AudioDevice::ClockVoice* AudioDevice::clockVoice(VoiceId voice) {
+    return const_cast<ClockVoice*>(std::as_const(*this).clockVoice(voice));
+}
+
+bool AudioDevice::ownsVoice(VoiceId voice) const {
+    return m_kind == Kind::Clock ? clockVoice(voice) != nullptr : sourceOf(voice) != 0;
+}
+
 void AudioDevice::destroyVoice(VoiceId voice) {
+    if (clockVoice(voice)) {
+        m_clockVoices.erase(indexOf(voice));
+        m_held.erase(indexOf(voice));
+        return;
+    }
     ALuint source = sourceOf(voice);
     if (!source) return;
     alSourceStop(source);
@@ -283,6 +353,14 @@ unsigned AudioDevice::bufferFor(const AudioClip& clip) {
 }
 
 void AudioDevice::setVoiceClip(VoiceId voice, const AudioClip* clip) {
+    if (ClockVoice* v = clockVoice(voice)) {
+        m_held.erase(indexOf(voice));
+        const bool playable = clip && clip->sampleCount() > 0;
+        *v = ClockVoice{playable ? clip->id() : 0,
+                        playable ? double(clip->sampleCount()) / clip->sampleRate() : 0.0, v->pitch,
+                        v->looping};
+        return;
+    }
     ALuint source = sourceOf(voice);
     if (!source) return;
     alSourceStop(source);
@@ -298,14 +376,28 @@ void AudioDevice::setVoiceGain(VoiceId voice, float gain) {
 
 void AudioDevice::setVoicePitch(VoiceId voice, float pitch) {
     // OpenAL takes no zero or negative pitch; a tiny one is as close to "stopped" as it gets.
+    if (ClockVoice* v = clockVoice(voice)) v->pitch = std::max(0.001f, pitch);
     if (ALuint source = sourceOf(voice)) alSourcef(source, AL_PITCH, std::max(0.001f, pitch));
 }
 
 void AudioDevice::setVoiceLooping(VoiceId voice, bool looping) {
+    if (ClockVoice* v = clockVoice(voice)) v->looping = looping;
     if (ALuint source = sourceOf(voice)) alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
 }
 
 void AudioDevice::playVoice(VoiceId voice) {
+    if (ClockVoice* v = clockVoice(voice)) {
+        if (v->clip == 0) return;
+        // Like a mixer's source: playing again starts over, a paused one resumes, a stopped one
+        // starts where its time was set.
+        if (v->state == VoiceState::Playing) v->time = 0;
+        v->state = VoiceState::Playing;
+        if (m_paused) {
+            v->state = VoiceState::Paused;
+            m_held.insert(indexOf(voice));
+        }
+        return;
+    }
     ALuint source = sourceOf(voice);
     if (!source || m_voiceClips[source] == 0) return;
     alSourcePlay(source);
@@ -316,6 +408,11 @@ void AudioDevice::playVoice(VoiceId voice) {
 }
 
 void AudioDevice::pauseVoice(VoiceId voice) {
+    if (ClockVoice* v = clockVoice(voice)) {
+        if (v->state == VoiceState::Playing) v->state = VoiceState::Paused;
+        m_held.erase(indexOf(voice));
+        return;
+    }
     ALuint source = sourceOf(voice);
     if (!source) return;
     alSourcePause(source);
@@ -323,6 +420,12 @@ void AudioDevice::pauseVoice(VoiceId voice) {
 }
 
 void AudioDevice::stopVoice(VoiceId voice) {
+    if (ClockVoice* v = clockVoice(voice)) {
+        v->state = VoiceState::Stopped;
+        v->time = 0;
+        m_held.erase(indexOf(voice));
+        return;
+    }
     ALuint source = sourceOf(voice);
     if (!source) return;
     alSourceStop(source);
@@ -330,6 +433,10 @@ void AudioDevice::stopVoice(VoiceId voice) {
 }
 
 VoiceState AudioDevice::voiceState(VoiceId voice) const {
+    if (const ClockVoice* v = clockVoice(voice)) {
+        if (v->state == VoiceState::Paused && m_held.count(indexOf(voice))) return VoiceState::Playing;
+        return v->state;
+    }
     ALuint source = sourceOf(voice);
     if (!source) return VoiceState::Stopped;
     ALint state = 0;
@@ -340,6 +447,7 @@ VoiceState AudioDevice::voiceState(VoiceId voice) const {
 }
 
 float AudioDevice::voiceTime(VoiceId voice) const {
+    if (const ClockVoice* v = clockVoice(voice)) return float(v->time);
     ALuint source = sourceOf(voice);
     if (!source) return 0;
     ALfloat seconds = 0;
@@ -348,6 +456,11 @@ float AudioDevice::voiceTime(VoiceId voice) const {
 }
 
 void AudioDevice::setVoiceTime(VoiceId voice, float seconds) {
+    // A time past the clip's end is refused, as a mixer refuses it.
+    if (ClockVoice* v = clockVoice(voice)) {
+        if (double(seconds) < v->length) v->time = std::max(0.0f, seconds);
+        return;
+    }
     if (ALuint source = sourceOf(voice)) alSourcef(source, AL_SEC_OFFSET, std::max(0.0f, seconds));
 }
 

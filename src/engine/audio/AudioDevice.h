@@ -26,7 +26,7 @@ enum class VoiceState { Stopped, Playing, Paused };
 // Main thread only, like the scenes whose sources use it.
 class AudioDevice {
   public:
-    enum class Kind { None, Output, Loopback };
+    enum class Kind { None, Output, Loopback, Clock };
 
     static constexpr int kDefaultSampleRate = 44100;
 
@@ -39,6 +39,8 @@ class AudioDevice {
     static AudioDevice& openOutput(const char* deviceName = nullptr);
     // A device that mixes only when asked (render / advance), mono float at sampleRate.
     static AudioDevice& openLoopback(int sampleRate = kDefaultSampleRate);
+    // Voices that keep time and mix nothing (see above).
+    static AudioDevice& openClock();
     // Closes the current device; every voice and uploaded clip goes with it.
     static void close();
     // A clip is going away: drop its upload from the current device.
@@ -52,14 +54,17 @@ class AudioDevice {
     bool isOpen() const { return m_kind != Kind::None; }
     // Nothing reaches a speaker: no device, the null output, or a loopback device.
     bool isSilent() const { return m_silent; }
+    // Whether voices read their clips' samples: a mixer does; the clock device and none never do.
+    bool readsSamples() const { return m_kind == Kind::Output || m_kind == Kind::Loopback; }
     int sampleRate() const { return m_sampleRate; }
     const std::string& name() const { return m_name; }
 
     // Loopback only (otherwise empty / nothing): mixes the next frames into mono samples.
     std::vector<float> render(int frames);
-    // Loopback only: mixes and discards the given time, carrying the fraction of a sample over.
-    // A headless run can open a loopback device and advance it by each frame's unscaled length,
-    // so sounds start and end on the simulated clock instead of the wall clock.
+    // Loopback: mixes and discards the given time, carrying the fraction of a sample over. Clock:
+    // moves the playing voices on by that time. A headless run advances its device by each
+    // frame's unscaled length, so sounds start and end on the simulated clock instead of the
+    // wall clock.
     void advance(double seconds);
 
     // The listener: a gain over the whole mix, and a pause that freezes every voice.
@@ -71,7 +76,7 @@ class AudioDevice {
     // Voices: the channels sources play on. Sounds are 2D: no position, no distance fall-off.
     VoiceId createVoice();
     void destroyVoice(VoiceId voice);
-    bool ownsVoice(VoiceId voice) const { return sourceOf(voice) != 0; }
+    bool ownsVoice(VoiceId voice) const;
     // Stops the voice and attaches the clip (null detaches).
     void setVoiceClip(VoiceId voice, const AudioClip* clip);
     void setVoiceGain(VoiceId voice, float gain);
@@ -87,7 +92,19 @@ class AudioDevice {
     void setVoiceTime(VoiceId voice, float seconds);
 
   private:
+    // A clock device's voice: where it is in its clip, in seconds of the clip.
+    struct ClockVoice {
+        std::uint64_t clip = 0;
+        double length = 0;
+        float pitch = 1;
+        bool looping = false;
+        VoiceState state = VoiceState::Stopped;
+        double time = 0;
+    };
+
     AudioDevice() = default;
+    ClockVoice* clockVoice(VoiceId voice);
+    const ClockVoice* clockVoice(VoiceId voice) const;
     static AudioDevice& install(AudioDevice* device);
     bool createContext(const int* attributes);
     unsigned sourceOf(VoiceId voice) const;
@@ -110,6 +127,8 @@ class AudioDevice {
     std::unordered_map<unsigned, std::uint64_t> m_voiceClips; // source -> clip id (0: none)
     std::unordered_set<unsigned> m_held;                      // sources paused by setPaused(true)
     std::unordered_map<std::uint64_t, unsigned> m_buffers;    // clip id -> buffer
+    std::unordered_map<unsigned, ClockVoice> m_clockVoices;
+    unsigned m_nextClockVoice = 1;
 };
 
 } // namespace engine

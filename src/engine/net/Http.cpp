@@ -4,8 +4,7 @@
 #include <map>
 #include <memory>
 
-#include <curl/curl.h>
-
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpWorker.h"
 
@@ -32,8 +31,8 @@ struct Client {
     std::uint64_t nextId = 1;
     bool delivering = false;
 
-    HttpWorker& startedWorker() {
-        if (!worker) worker = std::make_unique<HttpWorker>();
+    HttpWorker& startedWorker(const CurlLibrary& curl) {
+        if (!worker) worker = std::make_unique<HttpWorker>(curl);
         return *worker;
     }
 };
@@ -43,23 +42,33 @@ Client& client() {
     return c;
 }
 
-bool isHttpUrl(const std::string& url) {
-    ensureCurlInitialised();
-    CURLU* parsed = curl_url();
+// libcurl, or null (reported in the log once) when it cannot be loaded: requests then fail as
+// network errors.
+const CurlLibrary* curlLibrary() {
+    static const CurlLibrary* curl = [] {
+        const CurlLibrary* loaded = CurlLibrary::get();
+        if (!loaded) Log::warning("Http: " + CurlLibrary::loadError());
+        return loaded;
+    }();
+    return curl;
+}
+
+bool isHttpUrl(const CurlLibrary& curl, const std::string& url) {
+    CURLU* parsed = curl.curl_url();
     bool ok = false;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (parsed && curl.curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* host = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        if (curl.curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl.curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
             // curl hands the scheme back in lower case.
             std::string s = scheme;
             ok = (s == "http" || s == "https") && host[0] != '\0';
         }
-        curl_free(scheme);
-        curl_free(host);
+        curl.curl_free(scheme);
+        curl.curl_free(host);
     }
-    curl_url_cleanup(parsed);
+    curl.curl_url_cleanup(parsed);
     return ok;
 }
 
@@ -86,8 +95,11 @@ HttpHandle submit(HttpRequest request, bool post, HttpForm form, std::filesystem
     std::uint64_t id = c.nextId++;
     Pending pending{std::move(done), request.owner.anchor(), {}, false};
 
+    const CurlLibrary* curl = curlLibrary();
     HttpErrorKind refused = HttpErrorKind::None;
-    if (!isHttpUrl(request.url))
+    if (!curl)
+        refused = HttpErrorKind::Network;
+    else if (!isHttpUrl(*curl, request.url))
         refused = HttpErrorKind::BadUrl;
     else if (!std::all_of(request.headers.begin(), request.headers.end(), isHeaderLine))
         refused = HttpErrorKind::BadRequest;
@@ -119,7 +131,7 @@ HttpHandle submit(HttpRequest request, bool post, HttpForm form, std::filesystem
     }
     pending.atWorker = true;
     c.pending.emplace(id, std::move(pending));
-    c.startedWorker().submit(std::move(job));
+    c.startedWorker(*curl).submit(std::move(job));
     return {id};
 }
 

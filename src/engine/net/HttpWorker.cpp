@@ -51,11 +51,11 @@ HttpErrorKind kindOf(CURLcode code) {
     }
 }
 
-std::string encodeForm(CURL* easy, const HttpForm& form) {
-    auto escape = [easy](const std::string& text) {
-        char* escaped = curl_easy_escape(easy, text.data(), int(text.size()));
+std::string encodeForm(const CurlLibrary& curl, CURL* easy, const HttpForm& form) {
+    auto escape = [&curl, easy](const std::string& text) {
+        char* escaped = curl.curl_easy_escape(easy, text.data(), int(text.size()));
         std::string out = escaped ? escaped : "";
-        curl_free(escaped);
+        curl.curl_free(escaped);
         return out;
     };
     std::string body;
@@ -68,12 +68,8 @@ std::string encodeForm(CURL* easy, const HttpForm& form) {
 
 } // namespace
 
-void ensureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct HttpWorker::Transfer {
+    const CurlLibrary* curl = nullptr;
     std::uint64_t id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -97,8 +93,8 @@ struct HttpWorker::Transfer {
         std::filesystem::remove(tempFile, ec);
     }
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        if (easy) curl->curl_easy_cleanup(easy);
+        curl->curl_slist_free_all(headers);
         closeFile();
     }
 
@@ -106,7 +102,7 @@ struct HttpWorker::Transfer {
         Transfer& t = *static_cast<Transfer*>(user);
         std::size_t length = size * count;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        t.curl->curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         // The body of a redirect that is being followed, or of a final one that fails below.
         if (status >= 300 && status < 400) return length;
         // An error page is neither kept nor read to its end.
@@ -131,9 +127,8 @@ struct HttpWorker::Transfer {
     }
 };
 
-HttpWorker::HttpWorker() {
-    ensureCurlInitialised();
-    m_multi = curl_multi_init();
+HttpWorker::HttpWorker(const CurlLibrary& curl) : m_curl(curl) {
+    m_multi = m_curl.curl_multi_init();
     m_thread = std::thread([this] { run(); });
 }
 
@@ -142,9 +137,9 @@ HttpWorker::~HttpWorker() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    curl_multi_wakeup(m_multi);
+    m_curl.curl_multi_wakeup(m_multi);
     m_thread.join();
-    curl_multi_cleanup(m_multi);
+    m_curl.curl_multi_cleanup(m_multi);
     // Downloads that finished but were never delivered.
     for (HttpFinished& finished : m_finished) {
         std::error_code ec;
@@ -157,7 +152,7 @@ void HttpWorker::submit(HttpJob job) {
         std::lock_guard lock(m_mutex);
         m_incoming.push_back(std::move(job));
     }
-    curl_multi_wakeup(m_multi);
+    m_curl.curl_multi_wakeup(m_multi);
 }
 
 void HttpWorker::cancel(std::uint64_t id) {
@@ -165,7 +160,7 @@ void HttpWorker::cancel(std::uint64_t id) {
         std::lock_guard lock(m_mutex);
         m_cancels.push_back(id);
     }
-    curl_multi_wakeup(m_multi);
+    m_curl.curl_multi_wakeup(m_multi);
 }
 
 std::vector<HttpFinished> HttpWorker::takeFinished() {
@@ -212,9 +207,9 @@ void HttpWorker::run() {
         }
 
         int running = 0;
-        curl_multi_perform(m_multi, &running);
+        m_curl.curl_multi_perform(m_multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        while (CURLMsg* message = m_curl.curl_multi_info_read(m_multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             // The message dies with its handle, so it is read before the transfer is finished.
             CURL* easy = message->easy_handle;
@@ -226,7 +221,7 @@ void HttpWorker::run() {
             m_transfers.erase(it);
         }
         // Sleeps until a socket is ready, one of curl's timers is due, or wakeup() is called.
-        curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+        m_curl.curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& transfer : m_transfers)
         stop(*transfer);
@@ -235,6 +230,7 @@ void HttpWorker::run() {
 
 void HttpWorker::start(HttpJob job) {
     auto t = std::make_unique<Transfer>();
+    t->curl = &m_curl;
     t->id = job.id;
     t->maxBytes = job.maxBytes;
     t->tempFile = std::move(job.tempFile);
@@ -244,55 +240,56 @@ void HttpWorker::start(HttpJob job) {
         t->file = std::fopen(t->tempFile.c_str(), "wb");
         if (!t->file) return fail(HttpErrorKind::File);
     }
-    t->easy = curl_easy_init();
+    t->easy = m_curl.curl_easy_init();
     if (!t->easy) {
         t->closeFile();
         t->removeTempFile();
         return fail(HttpErrorKind::Network);
     }
     for (const std::string& header : job.headers)
-        t->headers = curl_slist_append(t->headers, header.c_str());
+        t->headers = m_curl.curl_slist_append(t->headers, header.c_str());
     // Without it curl holds larger posts back for a second, waiting for a "100 Continue".
-    if (job.post) t->headers = curl_slist_append(t->headers, "Expect:");
+    if (job.post) t->headers = m_curl.curl_slist_append(t->headers, "Expect:");
 
     static const std::string userAgent =
         std::string(Application::productName()) + "/" + Application::version();
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kSchemes);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kSchemes);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, Http::kMaxRedirects);
+    m_curl.curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
+    m_curl.curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kSchemes);
+    m_curl.curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kSchemes);
+    m_curl.curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    m_curl.curl_easy_setopt(e, CURLOPT_MAXREDIRS, Http::kMaxRedirects);
     // Verification is never switched off: an unverified peer could read the bearer token.
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, job.timeoutMs);
+    m_curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    m_curl.curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    m_curl.curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+    m_curl.curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, job.timeoutMs);
     // Refuses at once an answer whose announced length is too large; onBody counts the rest.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                     curl_off_t(std::min<std::size_t>(job.maxBytes, std::numeric_limits<curl_off_t>::max())));
+    m_curl.curl_easy_setopt(
+        e, CURLOPT_MAXFILESIZE_LARGE,
+        curl_off_t(std::min<std::size_t>(job.maxBytes, std::numeric_limits<curl_off_t>::max())));
     // Signals are process-wide and this is not the main thread.
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    if (job.post) curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, encodeForm(e, job.form).c_str());
+    m_curl.curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    m_curl.curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
+    m_curl.curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    m_curl.curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    m_curl.curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    if (job.post) m_curl.curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, encodeForm(m_curl, e, job.form).c_str());
 
-    curl_multi_add_handle(m_multi, e);
+    m_curl.curl_multi_add_handle(m_multi, e);
     m_transfers.push_back(std::move(t));
 }
 
 void HttpWorker::stop(Transfer& transfer) {
-    curl_multi_remove_handle(m_multi, transfer.easy);
+    m_curl.curl_multi_remove_handle(m_multi, transfer.easy);
     transfer.closeFile();
     transfer.removeTempFile();
 }
 
 void HttpWorker::finish(Transfer& t, CURLcode code) {
-    curl_multi_remove_handle(m_multi, t.easy);
+    m_curl.curl_multi_remove_handle(m_multi, t.easy);
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    m_curl.curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     bool fileWritten = t.closeFile();
 
     HttpErrorKind kind = HttpErrorKind::None;

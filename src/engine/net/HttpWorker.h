@@ -9,8 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include <curl/curl.h>
-
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/Http.h"
 
 namespace engine {
@@ -39,7 +38,7 @@ struct HttpFinished {
 // Runs transfers on one thread over a curl multi handle.
 class HttpWorker {
   public:
-    HttpWorker();
+    explicit HttpWorker(const CurlLibrary& curl);
     ~HttpWorker();
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
@@ -67,12 +66,10 @@ class HttpWorker {
     std::vector<HttpFinished> m_finished;
     bool m_stopping = false;
 
+    const CurlLibrary& m_curl;
     CURLM* m_multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> m_transfers; // the worker thread's own
     std::thread m_thread;
 };
-
-// curl_global_init, exactly once per process whichever thread gets here first.
-void ensureCurlInitialised();
 
 } // namespace engine

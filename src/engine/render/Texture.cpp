@@ -18,6 +18,7 @@ Texture::Texture(Image image)
 Texture::Texture(int width, int height) : m_width(width), m_height(height), m_id(nextTextureId()) {}
 
 void Texture::setImage(Image image) {
+    m_paint = nullptr;
     m_width = image.width;
     m_height = image.height;
     m_image = std::move(image);
@@ -28,6 +29,19 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const std::u
     Image image(width, height);
     std::copy(rgba, rgba + image.rgba.size(), image.rgba.begin());
     return std::make_shared<Texture>(std::move(image));
+}
+
+std::shared_ptr<Texture> Texture::painted(int width, int height, std::function<Image()> paint) {
+    auto texture = std::shared_ptr<Texture>(new Texture(width, height));
+    texture->m_paint = std::move(paint);
+    return texture;
+}
+
+void Texture::paintNow() const {
+    // Moved out first: painting runs once even if it reads this texture back.
+    std::function<Image()> paint = std::move(m_paint);
+    m_paint = nullptr;
+    m_image = paint();
 }
 
 std::shared_ptr<Texture> Texture::fromFile(const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -22,6 +23,9 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     static std::shared_ptr<Texture> fromPixels(int width, int height, const std::uint8_t* rgba);
+    // Pixels that `paint` makes (width x height) when they are first read: drawn, or asked for
+    // with image(). A run that draws nothing never makes them.
+    static std::shared_ptr<Texture> painted(int width, int height, std::function<Image()> paint);
     // Null when the file cannot be decoded.
     static std::shared_ptr<Texture> fromFile(const std::filesystem::path& path);
     static std::shared_ptr<Texture> solid(const Vec4& colour);
@@ -30,12 +34,16 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    const Image& image() const { return m_image; }
+    const Image& image() const {
+        if (m_paint) paintNow();
+        return m_image;
+    }
     // Replaces the pixels; the renderer re-uploads them on the next draw.
     void setImage(Image image);
     // Lets a writer fill the pixels in place, size unchanged (a video frame), then marks them
     // changed so the renderer re-uploads them; nothing is allocated.
     template <class Write> void editPixels(Write&& write) {
+        if (m_paint) paintNow();
         write(m_image.rgba);
         ++m_version;
     }
@@ -54,7 +62,10 @@ protected:
     int m_height = 0;
 
 private:
-    Image m_image;
+    void paintNow() const;
+
+    mutable Image m_image;
+    mutable std::function<Image()> m_paint;
     std::uint64_t m_id;
     std::uint64_t m_version = 1;
 };

@@ -82,10 +82,11 @@ int Runtime::run(const std::string& firstScene) {
     std::optional<InputRecorder> recorder;
     if (m_options.record) recorder.emplace(m_options.seed);
 
-    // A deterministic run mixes sound on the simulated clock, so a clip ends on the same frame
-    // every run; a live run plays to the default output (silent when the machine has none).
+    // A deterministic run keeps sound on the simulated clock, so a clip ends on the same frame
+    // every run; it hears nothing, so nothing is mixed. A live run plays to the default output
+    // (silent when the machine has none).
     if (deterministic)
-        AudioDevice::openLoopback();
+        AudioDevice::openClock();
     else
         AudioDevice::openOutput();
 

@@ -142,7 +142,7 @@ std::vector<Layer> layersOf(Icon icon) {
     return {};
 }
 
-UiTexture rasterise(Icon icon, int n) {
+Image rasterise(Icon icon, int n) {
     Image image(n, n);
     std::vector<Layer> layers = layersOf(icon);
     const float pixel = 2.0f / float(n); // one pixel in shape units ([-1, 1] across)
@@ -165,9 +165,7 @@ UiTexture rasterise(Icon icon, int n) {
             px[3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
         }
     }
-    auto texture = std::make_shared<Texture>(std::move(image));
-    texture->wrap = TextureWrap::Clamp;
-    return texture;
+    return image;
 }
 
 std::map<std::pair<Icon, int>, UiTexture>& cache() {
@@ -183,7 +181,10 @@ UiTexture IconLibrary::get(Icon icon, int pixels) {
     auto key = std::make_pair(icon, pixels);
     auto it = c.find(key);
     if (it != c.end()) return it->second;
-    return c.emplace(key, rasterise(icon, pixels)).first->second;
+    // Drawn when first shown or read: a headless run never rasterises its icons.
+    UiTexture texture = Texture::painted(pixels, pixels, [icon, pixels] { return rasterise(icon, pixels); });
+    texture->wrap = TextureWrap::Clamp;
+    return c.emplace(key, std::move(texture)).first->second;
 }
 
 std::string_view IconLibrary::name(Icon icon) {

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 constexpr int kAtlasWidth = 1024;
-constexpr int kInitialAtlasHeight = 512;
+constexpr int kInitialAtlasHeight = 128;
 constexpr int kPadding = 1; // keeps bilinear sampling from bleeding between neighbours
 } // namespace
 
@@ -29,12 +29,9 @@ std::shared_ptr<UiFont> UiFont::load(const std::filesystem::path& file) {
         return nullptr;
     }
     font->m_family = font->m_face->family_name ? font->m_face->family_name : "";
-    font->m_pixels = Image(kAtlasWidth, kInitialAtlasHeight);
-    // White everywhere; glyph coverage goes into alpha so text takes the vertex colour.
-    for (std::size_t i = 0; i < font->m_pixels.rgba.size(); i += 4)
-        std::memset(&font->m_pixels.rgba[i], 255, 3);
-    font->m_texture = std::make_shared<Texture>(font->m_pixels);
-    font->m_texture->wrap = TextureWrap::Clamp;
+    font->m_atlasWidth = kAtlasWidth;
+    font->m_atlasHeight = kInitialAtlasHeight;
+    font->m_coverage.assign(std::size_t(kAtlasWidth) * std::size_t(kInitialAtlasHeight), 0);
     return font;
 }
 
@@ -81,36 +78,42 @@ FontMetrics UiFont::metrics(int pixelSize) {
 }
 
 const UiTexture& UiFont::texture() {
-    if (m_dirty) {
-        m_texture->setImage(m_pixels);
+    if (!m_texture || m_dirty) {
+        // White everywhere; glyph coverage goes into alpha so text takes the vertex colour.
+        Image image(m_atlasWidth, m_atlasHeight);
+        std::fill(image.rgba.begin(), image.rgba.end(), std::uint8_t(255));
+        for (std::size_t i = 0; i < m_coverage.size(); ++i)
+            image.rgba[i * 4 + 3] = m_coverage[i];
+        if (m_texture) {
+            m_texture->setImage(std::move(image));
+        } else {
+            m_texture = std::make_shared<Texture>(std::move(image));
+            m_texture->wrap = TextureWrap::Clamp;
+        }
         m_dirty = false;
     }
     return m_texture;
 }
 
 void UiFont::growAtlas() {
-    Image& a = m_pixels;
-    int oldHeight = a.height;
-    a.height *= 2;
-    a.rgba.resize(std::size_t(a.width) * std::size_t(a.height) * 4);
-    for (std::size_t i = std::size_t(a.width) * std::size_t(oldHeight) * 4; i < a.rgba.size(); i += 4) {
-        std::memset(&a.rgba[i], 255, 3);
-        a.rgba[i + 3] = 0;
-    }
+    int oldHeight = m_atlasHeight;
+    m_atlasHeight *= 2;
+    m_coverage.resize(std::size_t(m_atlasWidth) * std::size_t(m_atlasHeight), 0);
     // uv rectangles are fractions of the height: rescale the glyphs already placed.
     for (auto& [key, g] : m_glyphs) {
-        g.uv.position.y *= float(oldHeight) / float(a.height);
-        g.uv.size.y *= float(oldHeight) / float(a.height);
+        g.uv.position.y *= float(oldHeight) / float(m_atlasHeight);
+        g.uv.size.y *= float(oldHeight) / float(m_atlasHeight);
     }
+    m_dirty = true;
 }
 
 Rect UiFont::place(int width, int height) {
-    if (m_penX + width + kPadding > m_pixels.width) {
+    if (m_penX + width + kPadding > m_atlasWidth) {
         m_penX = kPadding;
         m_penY += m_rowHeight + kPadding;
         m_rowHeight = 0;
     }
-    while (m_penY + height + kPadding > m_pixels.height)
+    while (m_penY + height + kPadding > m_atlasHeight)
         growAtlas();
     Rect pixels{Vec2(float(m_penX), float(m_penY)), Vec2(float(width), float(height))};
     m_penX += width + kPadding;
@@ -135,14 +138,12 @@ const Glyph& UiFont::glyph(char32_t codepoint, int pixelSize) {
         if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
             Rect px = place(int(bm.width), int(bm.rows));
             for (unsigned y = 0; y < bm.rows; ++y)
-                for (unsigned x = 0; x < bm.width; ++x)
-                    m_pixels.rgba[(std::size_t(px.position.y + float(y)) * std::size_t(m_pixels.width) +
-                                   std::size_t(px.position.x + float(x))) *
-                                      4 +
-                                  3] = bm.buffer[std::ptrdiff_t(y) * bm.pitch + std::ptrdiff_t(x)];
+                std::memcpy(&m_coverage[std::size_t(px.position.y + float(y)) * std::size_t(m_atlasWidth) +
+                                        std::size_t(px.position.x)],
+                            bm.buffer + std::ptrdiff_t(y) * bm.pitch, bm.width);
             m_dirty = true;
-            g.uv = Rect{px.position / Vec2(float(m_pixels.width), float(m_pixels.height)),
-                        px.size / Vec2(float(m_pixels.width), float(m_pixels.height))};
+            const Vec2 atlas{float(m_atlasWidth), float(m_atlasHeight)};
+            g.uv = Rect{px.position / atlas, px.size / atlas};
         } else {
             g.size = Vec2(0.0f);
         }

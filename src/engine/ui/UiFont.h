@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/ui/UiTexture.h"
@@ -33,8 +34,10 @@ struct FontMetrics {
 
 // A FreeType face with a glyph atlas for UI text, any size and any character the face has.
 // Glyphs are rasterised on first use at the pixel size asked for and packed into the atlas row
-// by row, so the same text always gives the same atlas. The atlas is white with the coverage in
-// alpha; it doubles its height when full, and the texture follows it when next asked for.
+// by row, so the same text always gives the same atlas. The atlas keeps one byte of coverage per
+// pixel and doubles its height when full. The texture (white, the coverage in alpha) is made
+// when first asked for, so a run that draws nothing holds only the coverage, and it follows the
+// atlas when next asked for after a change.
 class UiFont {
   public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -61,7 +64,8 @@ class UiFont {
     float kerning(char32_t left, char32_t right, int pixelSize);
     // The atlas as the renderer sees it, brought up to date with the glyphs added since.
     const UiTexture& texture();
-    int atlasHeight() const { return m_pixels.height; }
+    int atlasWidth() const { return m_atlasWidth; }
+    int atlasHeight() const { return m_atlasHeight; }
 
   private:
     UiFont() = default;
@@ -75,7 +79,8 @@ class UiFont {
     int m_currentSize = 0;
     std::map<std::pair<char32_t, int>, Glyph> m_glyphs;
     std::map<int, FontMetrics> m_metrics;
-    Image m_pixels;
+    int m_atlasWidth = 0, m_atlasHeight = 0;
+    std::vector<std::uint8_t> m_coverage; // row by row, m_atlasWidth bytes each
     UiTexture m_texture;
     bool m_dirty = false;
     int m_penX = 1, m_penY = 1, m_rowHeight = 0; // shelf packing cursor

@@ -1,14 +1,6 @@
 #include "engine/video/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
-}
-
-#include <mutex>
+#include "engine/video/FfmpegLibrary.h"
 
 namespace engine {
 
@@ -18,16 +10,10 @@ namespace {
 constexpr const char* kFormatWhitelist = "mov,mp4,m4a,3gp,3g2,mj2";
 constexpr const char* kProtocolWhitelist = "file";
 
-std::string describe(int error) {
+std::string describe(const FfmpegLibrary& ff, int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
+    ff.av_strerror(error, text, sizeof text);
     return text;
-}
-
-// FFmpeg would print its own complaints to stderr; the player reports failures itself.
-void quietFfmpeg() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 const std::string kMaxText =
@@ -52,6 +38,7 @@ std::int64_t frameDurationTicks(const AVFrame* frame) {
 } // namespace
 
 struct VideoDecoder::Impl {
+    const FfmpegLibrary* ff = nullptr; // set by the first open
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -74,12 +61,14 @@ struct VideoDecoder::Impl {
     ~Impl() { close(); }
 
     void close() {
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
-        av_packet_free(&packet);
-        av_frame_free(&pending);
-        av_frame_free(&current);
-        sws_freeContext(sws);
+        if (ff) {
+            ff->avcodec_free_context(&codec);
+            ff->avformat_close_input(&format);
+            ff->av_packet_free(&packet);
+            ff->av_frame_free(&pending);
+            ff->av_frame_free(&current);
+            ff->sws_freeContext(sws);
+        }
         sws = nullptr;
         swsColorspace = swsRange = -1;
         stream = -1;
@@ -96,21 +85,22 @@ struct VideoDecoder::Impl {
     bool open(const std::filesystem::path& path) {
         close();
         error.clear();
-        quietFfmpeg();
+        if (!ff) ff = FfmpegLibrary::get();
+        if (!ff) return fail(FfmpegLibrary::loadError());
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
-        av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
+        ff->av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+        ff->av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
         // The "file:" prefix keeps a name with a colon in it from being read as another protocol;
         // forcing the demuxer keeps other formats' probes away from the bytes.
         const std::string url = "file:" + path.string();
-        int r = avformat_open_input(&format, url.c_str(), av_find_input_format("mp4"), &options);
-        av_dict_free(&options);
+        int r = ff->avformat_open_input(&format, url.c_str(), ff->av_find_input_format("mp4"), &options);
+        ff->av_dict_free(&options);
         if (r == AVERROR(ENOENT)) return fail("no such file");
         if (r == AVERROR(EACCES)) return fail("cannot read the file");
-        if (r < 0) return fail("not an MP4 file (" + describe(r) + ")");
+        if (r < 0) return fail("not an MP4 file (" + describe(*ff, r) + ")");
 
         const AVCodec* decoder = nullptr;
-        r = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        r = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (r == AVERROR_STREAM_NOT_FOUND) return fail("no video stream");
         if (r < 0 || !decoder) return fail("no decoder for its video");
         stream = r;
@@ -123,28 +113,29 @@ struct VideoDecoder::Impl {
         // decoded. For MPEG-4 Part 2 the demuxer leaves it to the decoder, which the stream
         // analysis below runs on the first picture.
         if (tooLarge(par)) return fail(sizeText(par) + " is larger than " + kMaxText);
-        if ((r = avformat_find_stream_info(format, nullptr)) < 0)
-            return fail("cannot read the video (" + describe(r) + ")");
+        if ((r = ff->avformat_find_stream_info(format, nullptr)) < 0)
+            return fail("cannot read the video (" + describe(*ff, r) + ")");
         if (par->width <= 0 || par->height <= 0) return fail("the video has no picture size");
         if (tooLarge(par)) return fail(sizeText(par) + " is larger than " + kMaxText);
         width = par->width;
         height = par->height;
         timeBase = av_q2d(st->time_base);
         startTicks = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
-        AVRational rate = av_guess_frame_rate(format, st, nullptr);
+        AVRational rate = ff->av_guess_frame_rate(format, st, nullptr);
         // Without a frame rate each picture is held for a 30th of a second, so a clip always has a length.
         nominalDuration = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30.0;
 
-        codec = avcodec_alloc_context3(decoder);
-        packet = av_packet_alloc();
-        pending = av_frame_alloc();
-        current = av_frame_alloc();
+        codec = ff->avcodec_alloc_context3(decoder);
+        packet = ff->av_packet_alloc();
+        pending = ff->av_frame_alloc();
+        current = ff->av_frame_alloc();
         if (!codec || !packet || !pending || !current) return fail("out of memory");
-        if ((r = avcodec_parameters_to_context(codec, par)) < 0) return fail("bad video parameters");
+        if ((r = ff->avcodec_parameters_to_context(codec, par)) < 0) return fail("bad video parameters");
         codec->pkt_timebase = st->time_base;
         codec->thread_count = 1; // decoded on the frame loop's thread; results never depend on timing
-        if ((r = avcodec_open2(codec, decoder, nullptr)) < 0)
-            return fail(std::string("cannot start the ") + decoder->name + " decoder (" + describe(r) + ")");
+        if ((r = ff->avcodec_open2(codec, decoder, nullptr)) < 0)
+            return fail(std::string("cannot start the ") + decoder->name + " decoder (" + describe(*ff, r) +
+                        ")");
         return true;
     }
 
@@ -157,25 +148,25 @@ struct VideoDecoder::Impl {
     VideoDecoder::Read readFrame() {
         if (!codec || broken) return VideoDecoder::Read::Error;
         for (;;) {
-            int r = avcodec_receive_frame(codec, pending);
+            int r = ff->avcodec_receive_frame(codec, pending);
             if (r == 0) return acceptPending();
             if (r == AVERROR_EOF) return VideoDecoder::Read::End;
-            if (r != AVERROR(EAGAIN)) return broke("decode error (" + describe(r) + ")");
+            if (r != AVERROR(EAGAIN)) return broke("decode error (" + describe(*ff, r) + ")");
 
-            r = av_read_frame(format, packet);
+            r = ff->av_read_frame(format, packet);
             if (r == AVERROR_EOF) {
-                if ((r = avcodec_send_packet(codec, nullptr)) < 0 && r != AVERROR_EOF)
-                    return broke("decode error (" + describe(r) + ")");
+                if ((r = ff->avcodec_send_packet(codec, nullptr)) < 0 && r != AVERROR_EOF)
+                    return broke("decode error (" + describe(*ff, r) + ")");
                 continue;
             }
-            if (r < 0) return broke("read error (" + describe(r) + ")");
+            if (r < 0) return broke("read error (" + describe(*ff, r) + ")");
             if (packet->stream_index != stream) {
-                av_packet_unref(packet);
+                ff->av_packet_unref(packet);
                 continue;
             }
-            r = avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
-            if (r < 0) return broke("decode error (" + describe(r) + ")");
+            r = ff->avcodec_send_packet(codec, packet);
+            ff->av_packet_unref(packet);
+            if (r < 0) return broke("decode error (" + describe(*ff, r) + ")");
         }
     }
 
@@ -199,10 +190,10 @@ struct VideoDecoder::Impl {
         if (rgba.size() != static_cast<std::size_t>(width) * height * 4) return false;
         auto source = static_cast<AVPixelFormat>(current->format);
         SwsContext* before = sws;
-        sws = sws_getCachedContext(sws, width, height, source, width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                                   nullptr, nullptr, nullptr);
+        sws = ff->sws_getCachedContext(sws, width, height, source, width, height, AV_PIX_FMT_RGBA,
+                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) {
-            const char* name = av_get_pix_fmt_name(source);
+            const char* name = ff->av_get_pix_fmt_name(source);
             error = std::string("cannot convert ") + (name ? name : "its") + " pictures";
             return false;
         }
@@ -213,23 +204,23 @@ struct VideoDecoder::Impl {
             swsRange = current->color_range;
             const int matrix =
                 current->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : current->colorspace;
-            sws_setColorspaceDetails(sws, sws_getCoefficients(matrix),
-                                     current->color_range == AVCOL_RANGE_JPEG,
-                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+            ff->sws_setColorspaceDetails(sws, ff->sws_getCoefficients(matrix),
+                                         current->color_range == AVCOL_RANGE_JPEG,
+                                         ff->sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
         }
         std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
         const int dstStride[4] = {width * 4, 0, 0, 0};
-        return sws_scale(sws, current->data, current->linesize, 0, height, dst, dstStride) == height;
+        return ff->sws_scale(sws, current->data, current->linesize, 0, height, dst, dstStride) == height;
     }
 
     bool rewind() {
         if (!codec || broken) return false;
-        int r = av_seek_frame(format, stream, startTicks, AVSEEK_FLAG_BACKWARD);
+        int r = ff->av_seek_frame(format, stream, startTicks, AVSEEK_FLAG_BACKWARD);
         if (r < 0) {
-            broke("cannot seek to the start (" + describe(r) + ")");
+            broke("cannot seek to the start (" + describe(*ff, r) + ")");
             return false;
         }
-        avcodec_flush_buffers(codec);
+        ff->avcodec_flush_buffers(codec);
         pendingTime = pendingDuration = 0;
         return true;
     }
@@ -265,8 +256,8 @@ double VideoDecoder::pendingDuration() const {
 
 void VideoDecoder::takeFrame() {
     if (!m_impl->current) return;
-    av_frame_unref(m_impl->current);
-    av_frame_move_ref(m_impl->current, m_impl->pending);
+    m_impl->ff->av_frame_unref(m_impl->current);
+    m_impl->ff->av_frame_move_ref(m_impl->current, m_impl->pending);
 }
 
 bool VideoDecoder::convertFrame(std::span<std::uint8_t> rgba) {

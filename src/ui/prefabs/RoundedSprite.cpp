@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
-#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/ui/SignedDistance.h"
@@ -21,22 +20,20 @@ std::map<Key, engine::UiTexture>& cache() {
     return textures;
 }
 
-engine::UiTexture rasterise(int i_Width, int i_Height, float i_Radius) {
-    std::vector<std::uint8_t> rgba(std::size_t(i_Width) * std::size_t(i_Height) * 4);
+engine::Image rasterise(int i_Width, int i_Height, float i_Radius) {
+    engine::Image image(i_Width, i_Height);
     const engine::Vec2 half(float(i_Width) * 0.5f, float(i_Height) * 0.5f);
     for (int y = 0; y < i_Height; ++y) {
         for (int x = 0; x < i_Width; ++x) {
             engine::Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
             float d = engine::sdf::roundedBox(p, half, half, i_Radius);
             float a = engine::sdf::coverage(d, 1.0f);
-            std::uint8_t* px = &rgba[(std::size_t(y) * std::size_t(i_Width) + std::size_t(x)) * 4];
+            std::uint8_t* px = &image.rgba[(std::size_t(y) * std::size_t(i_Width) + std::size_t(x)) * 4];
             px[0] = px[1] = px[2] = 255;
             px[3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
         }
     }
-    engine::UiTexture texture = engine::Texture::fromPixels(i_Width, i_Height, rgba.data());
-    texture->wrap = engine::TextureWrap::Clamp;
-    return texture;
+    return image;
 }
 
 } // namespace
@@ -47,7 +44,12 @@ engine::Sprite RoundedSprite::get(engine::Vec2 i_Size, float i_Radius) {
     float radius = std::min({i_Radius * k_PixelsPerUnit, float(width) * 0.5f, float(height) * 0.5f});
     Key key{width, height, int(std::lround(radius * 4.0f))};
     engine::UiTexture& texture = cache()[key];
-    if (!texture) texture = rasterise(width, height, radius);
+    if (!texture) {
+        // Drawn when first shown: a headless run never rasterises its panels.
+        texture = engine::Texture::painted(
+            width, height, [width, height, radius] { return rasterise(width, height, radius); });
+        texture->wrap = engine::TextureWrap::Clamp;
+    }
     return engine::Sprite(texture);
 }
 

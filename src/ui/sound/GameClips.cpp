@@ -8,25 +8,27 @@ namespace glidepath {
 namespace {
 
 GameClips synthesise() {
+    using engine::AudioClip;
     using engine::ClipSynth;
+    // A headless run keeps only the clips' lengths and peaks: it mixes nothing.
     GameClips c;
-    c.music = ClipSynth::musicLoop();
-    c.drone = ClipSynth::engineDrone();
-    c.click = ClipSynth::click();
-    c.coinLand = ClipSynth::coinLand();
-    c.pickup = ClipSynth::pickup();
-    c.boost = ClipSynth::boost();
-    c.refuelStart = ClipSynth::refuelStart();
-    c.refuelStop = ClipSynth::refuelStop();
-    c.gear = ClipSynth::gear();
-    c.takeOff = ClipSynth::whoosh();
-    c.touchDown = ClipSynth::touchDown();
-    c.crash = ClipSynth::explosion();
-    c.fuelEmpty = ClipSynth::fuelWarning();
-    c.completed = ClipSynth::success();
-    c.failed = ClipSynth::failure();
-    c.screenOpen = ClipSynth::screenOpen();
-    c.screenClose = ClipSynth::screenClose();
+    c.music = AudioClip::remakable(&ClipSynth::musicLoop);
+    c.drone = AudioClip::remakable(&ClipSynth::engineDrone);
+    c.click = AudioClip::remakable(&ClipSynth::click);
+    c.coinLand = AudioClip::remakable(&ClipSynth::coinLand);
+    c.pickup = AudioClip::remakable(&ClipSynth::pickup);
+    c.boost = AudioClip::remakable(&ClipSynth::boost);
+    c.refuelStart = AudioClip::remakable(&ClipSynth::refuelStart);
+    c.refuelStop = AudioClip::remakable(&ClipSynth::refuelStop);
+    c.gear = AudioClip::remakable(&ClipSynth::gear);
+    c.takeOff = AudioClip::remakable(&ClipSynth::whoosh);
+    c.touchDown = AudioClip::remakable(&ClipSynth::touchDown);
+    c.crash = AudioClip::remakable(&ClipSynth::explosion);
+    c.fuelEmpty = AudioClip::remakable(&ClipSynth::fuelWarning);
+    c.completed = AudioClip::remakable(&ClipSynth::success);
+    c.failed = AudioClip::remakable(&ClipSynth::failure);
+    c.screenOpen = AudioClip::remakable(&ClipSynth::screenOpen);
+    c.screenClose = AudioClip::remakable(&ClipSynth::screenClose);
     return c;
 }
 

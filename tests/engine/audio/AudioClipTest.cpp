@@ -4,10 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -130,6 +132,55 @@ TEST_F(AudioClipTest, Int16SamplesAreScaledToUnitRange) {
     EXPECT_EQ(clip->samples(), (std::vector<float>{-1.0f, 0.0f, 0.5f}));
     EXPECT_FLOAT_EQ(clip->length(), 3.0f / 8000);
     EXPECT_NE(clip->id(), AudioClip::fromInt16("d", {}, 8000)->id());
+}
+
+// A synthesiser that counts its runs: a ramp with a loud spike early on, so the peaks from a
+// later time differ from the whole clip's.
+struct CountingSynth {
+    int runs = 0;
+    AudioClipPtr operator()() {
+        ++runs;
+        std::vector<float> samples(44100);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * float(i) / float(samples.size());
+        samples[1000] = -0.9f;
+        return AudioClip::fromSamples("ramp", std::move(samples), 44100);
+    }
+};
+
+// A mixer's clips are made once; the clock device keeps only lengths and peaks and makes the
+// samples again if they are read after all. Either way the clip reads the same.
+TEST(RemakableClip, ReadsTheSameWhereverItsSamplesAreKept) {
+    const AudioClipPtr reference = CountingSynth{}();
+    struct Case {
+        const char* device;
+        std::function<void()> open;
+        int runsOnceRead;
+    };
+    const Case cases[] = {
+        {"loopback", [] { AudioDevice::openLoopback(); }, 1},
+        {"clock", [] { AudioDevice::openClock(); }, 2},
+        {"none open", [] { AudioDevice::close(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        c.open();
+        CountingSynth synth;
+        const AudioClipPtr clip = AudioClip::remakable(std::ref(synth));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(synth.runs, 1);
+        EXPECT_EQ(clip->name(), "ramp");
+        EXPECT_EQ(clip->sampleCount(), reference->sampleCount());
+        EXPECT_EQ(clip->sampleRate(), 44100);
+        EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+        EXPECT_EQ(clip->peak(), reference->peak());
+        for (float t : {0.0f, 0.1f, 0.5f, 0.99f, 2.0f})
+            EXPECT_EQ(clip->peakFrom(t), reference->peakFrom(t)) << t;
+        EXPECT_EQ(clip->samples(), reference->samples());
+        EXPECT_EQ(clip->samples(), reference->samples());
+        EXPECT_EQ(synth.runs, c.runsOnceRead);
+    }
+    AudioDevice::close();
 }
 
 } // namespace

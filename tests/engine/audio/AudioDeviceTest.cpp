@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,152 @@ TEST_F(AudioDeviceTest, AdvanceKeepsTheFractionsOfASample) {
     for (int i = 0; i < 64; ++i)
         device.advance(1.0 / 64);
     EXPECT_NEAR(s.time(), 1.0, 1.5 / 44100);
+}
+
+// What a source reports frame by frame on a device advanced by 1/60 s frames.
+struct Trace {
+    std::vector<bool> playing;
+    std::vector<float> time;
+};
+
+using Script = std::function<void(int frame, AudioSource& main, AudioSource& shots)>;
+
+Trace traceOn(AudioDevice& device, const Script& script) {
+    Scene scene;
+    scene.start();
+    auto& main = scene.createObject("main").addComponent<AudioSource>();
+    auto& shots = scene.createObject("shots").addComponent<AudioSource>();
+    main.setPlayOnAwake(false);
+    shots.setPlayOnAwake(false);
+    Trace t;
+    for (int frame = 0; frame < 60; ++frame) {
+        script(frame, main, shots);
+        device.advance(1.0 / 60);
+        t.playing.push_back(main.isPlaying() || shots.isPlaying());
+        t.time.push_back(main.time());
+    }
+    return t;
+}
+
+// The clock device stands in for the mixer in headless runs: every sound must start, hold and
+// end on the same frame as it would on the loopback mixer.
+TEST_F(AudioDeviceTest, ClockVoicesKeepTheMixersTime) {
+    const AudioClipPtr short26 = wave::tone(441, 0.26);
+    const AudioClipPtr long52 = wave::tone(441, 0.52);
+    const AudioClipPtr loop30 = wave::tone(441, 0.3);
+    struct Case {
+        const char* name;
+        Script script;
+    };
+    const Case cases[] = {
+        {"a clip plays to its end",
+         [&](int f, AudioSource& m, AudioSource&) {
+             if (f == 0) {
+                 m.setClip(short26);
+                 m.play();
+             }
+         }},
+        {"pitch 2 ends twice as soon",
+         [&](int f, AudioSource& m, AudioSource&) {
+             if (f == 0) {
+                 m.setClip(long52);
+                 m.setPitch(2.0f);
+                 m.play();
+             }
+         }},
+        {"pitch changed while playing",
+         [&](int f, AudioSource& m, AudioSource&) {
+             if (f == 0) {
+                 m.setClip(long52);
+                 m.play();
+             }
+             if (f == 6) m.setPitch(0.5f);
+         }},
+        {"a loop wraps around",
+         [&](int f, AudioSource& m, AudioSource&) {
+             if (f == 0) {
+                 m.setClip(loop30);
+                 m.setLoop(true);
+                 m.play();
+             }
+         }},
+        {"the listener's pause holds every voice",
+         [&](int f, AudioSource& m, AudioSource& s) {
+             if (f == 0) {
+                 m.setClip(short26);
+                 m.play();
+             }
+             if (f == 3) s.playOneShot(short26, 0.5f);
+             if (f == 5) AudioListener::setPause(true);
+             if (f == 20) AudioListener::setPause(false);
+         }},
+        {"a paused source carries on from where it was",
+         [&](int f, AudioSource& m, AudioSource&) {
+             if (f == 0) {
+                 m.setClip(short26);
+                 m.play();
+             }
+             if (f == 4) m.pause();
+             if (f == 30) m.unPause();
+         }},
+        {"a start time, a stop and a restart",
+         [&](int f, AudioSource& m, AudioSource&) {
+             if (f == 0) {
+                 m.setClip(long52);
+                 m.setTime(0.2f);
+                 m.play();
+             }
+             if (f == 10) m.stop();
+             if (f == 12) m.play();
+             if (f == 14) m.setTime(0.4f);
+             if (f == 20) m.play();
+         }},
+        {"one-shots overlap and end on their own",
+         [&](int f, AudioSource&, AudioSource& s) {
+             if (f == 0 || f == 7 || f == 40) s.playOneShot(short26, 0.3f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Trace mixed = traceOn(AudioDevice::openLoopback(44100), c.script);
+        const Trace clocked = traceOn(AudioDevice::openClock(), c.script);
+        ASSERT_EQ(AudioDevice::current().kind(), AudioDevice::Kind::Clock);
+        EXPECT_EQ(clocked.playing, mixed.playing);
+        for (std::size_t i = 0; i < mixed.time.size(); ++i)
+            EXPECT_NEAR(clocked.time[i], mixed.time[i], 0.001) << "frame " << i;
+    }
+    AudioListener::setPause(false);
+}
+
+TEST_F(AudioDeviceTest, ClockDeviceRunsOutOfVoicesWhereTheMixerDoesAndForgetsGoneClips) {
+    auto countVoices = [](AudioDevice& device) {
+        int n = 0;
+        while (n < 1000 && device.createVoice() != 0)
+            ++n;
+        return n;
+    };
+    const int mixerVoices = countVoices(AudioDevice::openLoopback(44100));
+    AudioDevice& clock = AudioDevice::openClock();
+    EXPECT_TRUE(clock.isSilent());
+    EXPECT_TRUE(clock.render(100).empty());
+    EXPECT_EQ(countVoices(clock), mixerVoices);
+
+    AudioDevice& fresh = AudioDevice::openClock();
+    const VoiceId voice = fresh.createVoice();
+    {
+        AudioClipPtr clip = wave::tone(441, 1.0);
+        fresh.setVoiceClip(voice, clip.get());
+        fresh.setVoiceLooping(voice, true);
+        fresh.playVoice(voice);
+        fresh.advance(0.25);
+        EXPECT_EQ(fresh.voiceState(voice), VoiceState::Playing);
+        EXPECT_NEAR(fresh.voiceTime(voice), 0.25, 1e-6);
+    }
+    EXPECT_EQ(fresh.voiceState(voice), VoiceState::Stopped) << "the clip went away under the voice";
+    fresh.playVoice(voice);
+    EXPECT_EQ(fresh.voiceState(voice), VoiceState::Stopped) << "nothing is left to play";
+    fresh.destroyVoice(voice);
+    EXPECT_FALSE(fresh.ownsVoice(voice));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,42 @@ TEST(ImageTest, PngRoundTripKeepsEveryPixelAndBadFilesGiveNothing) {
     std::filesystem::remove(path);
     EXPECT_EQ(Texture::fromFile(path), nullptr);
     EXPECT_FALSE(Image().writePng(path));
+}
+
+// Pixels painted on first read, once, whichever way they are first reached.
+TEST(ImageTest, PaintedTexturesPaintOnceWhenFirstRead) {
+    enum class First { Image, Edit, Replace };
+    for (First first : {First::Image, First::Edit, First::Replace}) {
+        SCOPED_TRACE(int(first));
+        int paints = 0;
+        auto texture = Texture::painted(3, 2, [&paints] {
+            ++paints;
+            Image image(3, 2);
+            image.setPixel(2, 1, Vec4(1, 0, 0, 1));
+            return image;
+        });
+        EXPECT_EQ(texture->width(), 3);
+        EXPECT_EQ(texture->height(), 2);
+        EXPECT_EQ(paints, 0) << "nothing is painted until the pixels are read";
+        const std::uint64_t version = texture->version();
+        switch (first) {
+        case First::Image:
+            EXPECT_EQ(texture->image().pixel(2, 1), Vec4(1, 0, 0, 1));
+            EXPECT_EQ(texture->version(), version);
+            break;
+        case First::Edit:
+            texture->editPixels([](std::vector<std::uint8_t>& rgba) { rgba[0] = 255; });
+            EXPECT_EQ(texture->image().pixel(2, 1), Vec4(1, 0, 0, 1)) << "edited over the painted pixels";
+            EXPECT_EQ(texture->image().rgba[0], 255);
+            break;
+        case First::Replace:
+            texture->setImage(Image(1, 1));
+            EXPECT_EQ(texture->image().width, 1);
+            break;
+        }
+        texture->image();
+        EXPECT_EQ(paints, first == First::Replace ? 0 : 1);
+    }
 }
 
 TEST(ImageTest, CheckerAlternatesCells) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/ui/RichText.h"
@@ -28,6 +31,46 @@ TEST(UiFont, DefaultFacesLoadAndRasteriseGlyphs) {
     EXPECT_GT(g.size.x, 10.0f);
     EXPECT_GT(g.advance, g.size.x * 0.8f);
     EXPECT_EQ(UiFont::load("/nonexistent/font.ttf"), nullptr);
+}
+
+// The alpha of the atlas texture under a glyph, row by row.
+std::vector<std::uint8_t> coverageUnder(const Glyph& g, const Image& atlas) {
+    std::vector<std::uint8_t> out;
+    const int x0 = int(std::lround(g.uv.position.x * float(atlas.width)));
+    const int y0 = int(std::lround(g.uv.position.y * float(atlas.height)));
+    for (int y = 0; y < int(g.size.y); ++y)
+        for (int x = 0; x < int(g.size.x); ++x)
+            out.push_back(
+                atlas.rgba[(std::size_t(y0 + y) * std::size_t(atlas.width) + std::size_t(x0 + x)) * 4 + 3]);
+    return out;
+}
+
+TEST(UiFont, TheAtlasTextureFollowsNewGlyphsAndGrowth) {
+    auto font = UiFont::load(UiFont::kDefaultPath);
+    ASSERT_NE(font, nullptr);
+    const Glyph first = font->glyph(U'A', 32);
+    const UiTexture texture = font->texture();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->width(), font->atlasWidth());
+    ASSERT_EQ(texture->height(), font->atlasHeight());
+    const std::vector<std::uint8_t> before = coverageUnder(first, texture->image());
+    ASSERT_FALSE(before.empty());
+    EXPECT_GT(*std::max_element(before.begin(), before.end()), 200) << "the glyph's ink is in alpha";
+    EXPECT_EQ(texture->image().pixel(0, 0), Vec4(1, 1, 1, 0)) << "white, transparent where nothing is";
+
+    // Large glyphs until the atlas has doubled at least once.
+    const int startHeight = font->atlasHeight();
+    for (char32_t c = U'A'; c <= U'z' && font->atlasHeight() == startHeight; ++c)
+        font->glyph(c, 140);
+    ASSERT_GT(font->atlasHeight(), startHeight);
+    const Glyph moved = font->glyph(U'A', 32);
+    EXPECT_EQ(font->texture(), texture) << "the same texture, brought up to date";
+    EXPECT_EQ(texture->height(), font->atlasHeight());
+    EXPECT_EQ(coverageUnder(moved, texture->image()), before) << "the glyph's uv follows the taller atlas";
+    const Glyph& late = font->glyph(U'z', 140);
+    const std::vector<std::uint8_t> lateInk = coverageUnder(late, font->texture()->image());
+    EXPECT_GT(*std::max_element(lateInk.begin(), lateInk.end()), 200)
+        << "glyphs added after the first draw reach it";
 }
 
 TEST(TextLayout, MeasuredWidthGrowsWithEveryCharacterAndWithSize) {
