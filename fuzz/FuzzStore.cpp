@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const engine::PrefEntry& entry : store->entries())
             (void)store->getString(entry.key);
         (void)store->getInt("HighScoreLevel", 1);
-        if (!store->setInt("GameLaunchCount", store->getInt("GameLaunchCount") + 1)) std::abort();
+        if (!store->setInt("GameLaunchCount", store->getInt("GameLaunchCount") + 1) || !store->flush())
+            std::abort();
     }
     std::filesystem::remove_all(dir, ec);
     return 0;

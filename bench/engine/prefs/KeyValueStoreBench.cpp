@@ -8,8 +8,11 @@
 
 namespace {
 
-// One store write as the game does it: a single key set to a new value, committed to disk.
+// One store write as the game does it: a single key set to a new value. With flushed, each write
+// also waits until the store's writer has committed it to disk; without, only the caller's share.
 void storeWrite(benchmark::State& state) {
+    const bool flushed = state.range(0) != 0;
+    state.SetLabel(flushed ? "committed" : "caller");
     std::string pattern = (std::filesystem::temp_directory_path() / "glidepath_prefs_bench_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         state.SkipWithError("cannot create a temporary directory");
@@ -20,9 +23,10 @@ void storeWrite(benchmark::State& state) {
         auto store = engine::KeyValueStore::open(dir / "prefs.sqlite");
         for (int i = 0; i < 20; ++i) // a store the size of a real one
             store->setString("Key" + std::to_string(i), "value");
+        store->flush();
         int value = 0;
         for (auto _ : state) {
-            if (!store->setInt("CoinsAmount", ++value)) {
+            if (!store->setInt("CoinsAmount", ++value) || (flushed && !store->flush())) {
                 state.SkipWithError("write failed");
                 break;
             }
@@ -31,6 +35,6 @@ void storeWrite(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(storeWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

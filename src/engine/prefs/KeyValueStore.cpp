@@ -24,6 +24,8 @@ const char* const kUpsert =
 const char* const kDelete = "DELETE FROM prefs WHERE key = ?1";
 const char* const kDeleteAll = "DELETE FROM prefs";
 const int kBusyTimeoutMs = 2000;
+const int kSpareNodes = 32;
+const std::size_t kSpareKeyLength = 40;
 
 std::string formatFloat(float value) {
     char text[32];
@@ -167,6 +169,15 @@ int KeyValueStore::openDatabase(bool readOnly, std::string& error) {
             if (code == SQLITE_OK)
                 code = sqlite3_prepare_v3(m_db, kDeleteAll, -1, SQLITE_PREPARE_PERSISTENT, &m_deleteAll,
                                           nullptr);
+            // IMMEDIATE takes the write lock at once, so a busy file shows at the start of a commit.
+            if (code == SQLITE_OK)
+                code = sqlite3_prepare_v3(m_db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &m_begin,
+                                          nullptr);
+            if (code == SQLITE_OK)
+                code = sqlite3_prepare_v3(m_db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_commit, nullptr);
+            if (code == SQLITE_OK)
+                code =
+                    sqlite3_prepare_v3(m_db, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &m_rollback, nullptr);
         }
         // Only a file whose table has the store's shape (the statements above compile) is switched
         // over. In WAL mode a commit is durable against a killed process without an fsync per
@@ -182,14 +193,15 @@ int KeyValueStore::openDatabase(bool readOnly, std::string& error) {
         return code;
     }
     m_readOnly = readOnly;
+    if (!readOnly) startWriter();
     return SQLITE_OK;
 }
 
 void KeyValueStore::closeDatabase() {
-    sqlite3_finalize(m_upsert);
-    sqlite3_finalize(m_delete);
-    sqlite3_finalize(m_deleteAll);
-    m_upsert = m_delete = m_deleteAll = nullptr;
+    stopWriter();
+    for (sqlite3_stmt* statement : {m_upsert, m_delete, m_deleteAll, m_begin, m_commit, m_rollback})
+        sqlite3_finalize(statement);
+    m_upsert = m_delete = m_deleteAll = m_begin = m_commit = m_rollback = nullptr;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_readOnly = false;
@@ -328,65 +340,240 @@ PrefEntry KeyValueStore::entryOf(const std::string& key, const Value& value) {
 }
 
 bool KeyValueStore::setInt(const std::string& key, int value) {
-    m_values.insert_or_assign(key, static_cast<std::int32_t>(value));
-    return write("'" + key + "'", m_upsert, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(s, 2, value);
-    });
+    const Value stored = static_cast<std::int32_t>(value);
+    m_values.insert_or_assign(key, stored);
+    return queue(ChangeKind::Set, key, &stored);
 }
 
 bool KeyValueStore::setFloat(const std::string& key, float value) {
-    m_values.insert_or_assign(key, value);
-    return write("'" + key + "'", m_upsert, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_double(s, 2, static_cast<double>(value));
-    });
+    const Value stored = value;
+    m_values.insert_or_assign(key, stored);
+    return queue(ChangeKind::Set, key, &stored);
 }
 
 bool KeyValueStore::setString(const std::string& key, const std::string& value) {
-    m_values.insert_or_assign(key, value);
-    return write("'" + key + "'", m_upsert, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
+    auto [at, inserted] = m_values.try_emplace(key);
+    at->second = value;
+    return queue(ChangeKind::Set, key, &at->second);
 }
 
 bool KeyValueStore::deleteKey(const std::string& key) {
     m_values.erase(key);
-    return write("the deletion of '" + key + "'", m_delete, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    });
+    return queue(ChangeKind::Delete, key, nullptr);
 }
 
 bool KeyValueStore::deleteAll() {
     m_values.clear();
-    return write("the deletion of all keys", m_deleteAll, [](sqlite3_stmt*) {});
+    return queue(ChangeKind::DeleteAll, {}, nullptr);
 }
 
-bool KeyValueStore::write(const std::string& what, sqlite3_stmt* statement,
-                          const std::function<void(sqlite3_stmt*)>& bind) {
+bool KeyValueStore::queue(ChangeKind kind, const std::string& key, const Value* value) {
     if (m_memoryOnly) return true;
-    std::string error;
-    if (m_db == nullptr || m_readOnly) {
-        error = m_db == nullptr ? "no store file is open" : "the file is read-only";
-    } else {
-        // One statement outside any transaction is one committed transaction of its own.
-        bind(statement);
-        const int code = sqlite3_step(statement);
-        if (code != SQLITE_DONE) error = sqlite3_errmsg(m_db);
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        if (code == SQLITE_DONE) {
-            if (m_writeFailing)
-                Log::notice(LogType::Log, "prefs: saving to " + m_file.string() + " works again");
-            m_writeFailing = false;
-            return true;
+    if (!m_writer.joinable()) {
+        if (!m_writeFailing) {
+            const std::string what = kind == ChangeKind::DeleteAll ? "the deletion of all keys"
+                                     : kind == ChangeKind::Delete  ? "the deletion of '" + key + "'"
+                                                                   : "'" + key + "'";
+            const char* why = m_db == nullptr ? "no store file is open" : "the file is read-only";
+            Log::notice(LogType::Error, "prefs: could not save " + what + " to " + m_file.string() + " (" +
+                                            why + "); the value is kept in memory for this run");
+        }
+        m_writeFailing = true;
+        return false;
+    }
+    if (m_spare == nullptr) m_spare = m_returned.exchange(nullptr, std::memory_order_acquire);
+    Node* node = m_spare;
+    if (node != nullptr)
+        m_spare = node->next;
+    else
+        node = new Node;
+    // A reused node keeps its strings' storage, so a steady stream of sets allocates nothing.
+    node->change.kind = kind;
+    node->change.key.assign(key);
+    if (value != nullptr) node->change.value = *value;
+    node->next = m_inbox.load(std::memory_order_relaxed);
+    while (!m_inbox.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                          std::memory_order_relaxed)) {
+    }
+    wakeWriter();
+
+    // Told once the writer's word can be had without waiting; a later call tells it otherwise.
+    const bool failing = m_writerFailing.load(std::memory_order_acquire);
+    if (failing != m_writeFailing) {
+        std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (lock.owns_lock()) {
+            const std::string error = m_writerError;
+            const bool now = m_writerFailing.load();
+            lock.unlock();
+            reportWriter(now, error);
         }
     }
-    if (!m_writeFailing)
-        Log::notice(LogType::Error, "prefs: could not save " + what + " to " + m_file.string() + " (" +
-                                        error + "); the value is kept in memory for this run");
-    m_writeFailing = true;
+    return !failing;
+}
+
+bool KeyValueStore::flush() {
+    if (!m_writer.joinable()) return m_memoryOnly || !m_writeFailing;
+    const std::uint64_t ticket = m_flushesAsked.fetch_add(1) + 1;
+    wakeWriter();
+    bool failing = false;
+    std::string error;
+    {
+        std::unique_lock lock(m_mutex);
+        m_written.wait(lock, [&] { return m_flushesDone >= ticket; });
+        failing = m_writerFailing.load();
+        error = m_writerError;
+    }
+    reportWriter(failing, error);
+    return !failing;
+}
+
+void KeyValueStore::reportWriter(bool failing, const std::string& error) {
+    if (failing == m_writeFailing) return;
+    m_writeFailing = failing;
+    if (failing)
+        Log::notice(LogType::Error,
+                    "prefs: could not save " + error +
+                        "; the values are kept in memory and written again with the next change");
+    else
+        Log::notice(LogType::Log, "prefs: saving to " + m_file.string() + " works again");
+}
+
+void KeyValueStore::wakeWriter() {
+    m_signal.fetch_add(1, std::memory_order_release);
+    m_signal.notify_one();
+}
+
+void KeyValueStore::startWriter() {
+    m_stopping = false;
+    m_writerFailing = false;
+    m_flushesDone = m_flushesAsked.load();
+    // Nodes made now, with room for any of the game's keys, spare the first sets of play an allocation.
+    for (int i = 0; i < kSpareNodes; ++i) {
+        Node* node = new Node;
+        node->change.key.reserve(kSpareKeyLength);
+        node->next = m_spare;
+        m_spare = node;
+    }
+    m_writer = std::thread([this] { writerLoop(); });
+}
+
+void KeyValueStore::stopWriter() {
+    if (!m_writer.joinable()) return;
+    m_stopping.store(true);
+    wakeWriter();
+    m_writer.join();
+    // The last changes are written before the writer ends; a failure among them is told here.
+    reportWriter(m_writerFailing.load(), m_writerError);
+    for (Node* list : {m_spare, m_returned.exchange(nullptr), m_inbox.exchange(nullptr)})
+        while (list != nullptr) {
+            Node* next = list->next;
+            delete list;
+            list = next;
+        }
+    m_spare = nullptr;
+}
+
+// Takes everything handed over, together with any changes whose commit failed before, and commits
+// it as one transaction. Later changes of a key replace earlier ones and a deletion of all keys
+// drops everything before it, so the pending work never grows beyond the number of keys.
+void KeyValueStore::writerLoop() {
+    std::vector<Change> batch;
+    std::uint32_t seen = m_signal.load(std::memory_order_acquire);
+    for (;;) {
+        // Read before taking the changes: every change made before these requests is taken below.
+        const std::uint64_t flushes = m_flushesAsked.load(std::memory_order_acquire);
+        const bool stopping = m_stopping.load(std::memory_order_acquire);
+        Node* newestFirst = m_inbox.exchange(nullptr, std::memory_order_acquire);
+
+        Node* inOrder = nullptr;
+        Node* last = newestFirst;
+        while (newestFirst != nullptr) {
+            Node* next = newestFirst->next;
+            newestFirst->next = inOrder;
+            inOrder = newestFirst;
+            newestFirst = next;
+        }
+        for (Node* node = inOrder; node != nullptr; node = node->next) {
+            const Change& change = node->change;
+            if (change.kind == ChangeKind::DeleteAll)
+                batch.clear();
+            else
+                std::erase_if(batch, [&](const Change& earlier) {
+                    return earlier.kind != ChangeKind::DeleteAll && earlier.key == change.key;
+                });
+            batch.push_back(change);
+        }
+        if (inOrder != nullptr) {
+            last->next = m_returned.load(std::memory_order_relaxed);
+            while (!m_returned.compare_exchange_weak(last->next, inOrder, std::memory_order_release,
+                                                     std::memory_order_relaxed)) {
+            }
+        }
+
+        const bool tried = !batch.empty();
+        std::string error;
+        const bool ok = !tried || commit(batch, error);
+        if (ok) batch.clear();
+        {
+            std::lock_guard lock(m_mutex);
+            if (tried) {
+                m_writerFailing.store(!ok, std::memory_order_release);
+                if (!ok) m_writerError = std::move(error);
+            }
+            m_flushesDone = flushes;
+        }
+        m_written.notify_all();
+        // A stop comes after the caller's last change, so that change was among those just taken.
+        if (stopping) return;
+        m_signal.wait(seen, std::memory_order_acquire);
+        seen = m_signal.load(std::memory_order_acquire);
+    }
+}
+
+bool KeyValueStore::apply(const Change& change) {
+    sqlite3_stmt* statement = change.kind == ChangeKind::Set      ? m_upsert
+                              : change.kind == ChangeKind::Delete ? m_delete
+                                                                  : m_deleteAll;
+    if (change.kind != ChangeKind::DeleteAll)
+        sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()),
+                          SQLITE_STATIC);
+    if (change.kind == ChangeKind::Set) {
+        if (const std::int32_t* number = std::get_if<std::int32_t>(&change.value))
+            sqlite3_bind_int(statement, 2, *number);
+        else if (const float* real = std::get_if<float>(&change.value))
+            sqlite3_bind_double(statement, 2, static_cast<double>(*real));
+        else {
+            const std::string& text = std::get<std::string>(change.value);
+            sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+    }
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return code == SQLITE_DONE;
+}
+
+bool KeyValueStore::commit(const std::vector<Change>& batch, std::string& error) {
+    auto step = [](sqlite3_stmt* statement) {
+        const int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return code == SQLITE_DONE;
+    };
+    bool ok = step(m_begin);
+    for (std::size_t i = 0; ok && i < batch.size(); ++i)
+        ok = apply(batch[i]);
+    if (ok) ok = step(m_commit);
+    if (ok) return true;
+
+    error = sqlite3_errmsg(m_db);
+    // A failed commit may already have rolled the transaction back itself.
+    if (sqlite3_get_autocommit(m_db) == 0) step(m_rollback);
+    const Change& first = batch.front();
+    std::string what = first.kind == ChangeKind::DeleteAll ? "the deletion of all keys"
+                       : first.kind == ChangeKind::Delete  ? "the deletion of '" + first.key + "'"
+                                                           : "'" + first.key + "'";
+    if (batch.size() > 1) what += " and " + std::to_string(batch.size() - 1) + " other changes";
+    error = what + " to " + m_file.string() + " (" + error + ")";
     return false;
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 // The game's one persistent store, opened by the runtime at <data dir>/prefs.sqlite.
 // Until it is opened (or after close) values live in memory only, so code that runs
-// without a data directory, such as unit tests, still works.
+// without a data directory, such as unit tests, still works. Changes are written off the
+// caller's thread; they are flushed when the window loses focus or is minimised, and at close.
 class PlayerPrefs {
 public:
     static void open(const std::filesystem::path& file);
@@ -29,6 +30,8 @@ public:
     static bool hasKey(const std::string& key) { return store().has(key); }
     static void deleteKey(const std::string& key) { store().deleteKey(key); }
     static void deleteAll() { store().deleteAll(); }
+    // Waits until every change so far is in the file; true when all of them are.
+    static bool flush() { return store().flush(); }
 };
 
 } // namespace engine

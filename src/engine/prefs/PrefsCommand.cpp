@@ -38,8 +38,9 @@ std::filesystem::path storeFile(const std::filesystem::path& dataDir) {
     return dataDir / "prefs.sqlite";
 }
 
-int saved(bool ok, const KeyValueStore& store, std::ostream& err) {
-    if (ok) return 0;
+// A change counts as saved once the store's writer has put it in the file.
+int saved(bool ok, KeyValueStore& store, std::ostream& err) {
+    if (ok && store.flush()) return 0;
     err << "prefs: could not save to " << store.file().string() << "\n";
     return 1;
 }

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,7 +134,40 @@ TEST_F(KeyValueStoreTest, ValuesWrittenByAnotherProcessAreRead) {
     EXPECT_EQ(store->getString("Name", ""), "child");
 }
 
-TEST_F(KeyValueStoreTest, KilledWriterLeavesTheLastCommittedValue) {
+TEST_F(KeyValueStoreTest, ChangesAreReadAtOnceAndReachTheFileInCallOrder) {
+    auto store = KeyValueStore::open(storeFile());
+    store->setInt("a", 1);
+    store->setString("b", "x");
+    EXPECT_TRUE(store->deleteAll());
+    store->setInt("c", 3);
+    store->setInt("c", 4);
+    store->setInt("d", 5);
+    store->deleteKey("d");
+    store->setString("b", "after the clear");
+    EXPECT_FALSE(store->has("a"));
+    EXPECT_EQ(store->getInt("c", 0), 4);
+    EXPECT_FALSE(store->has("d"));
+
+    ASSERT_TRUE(store->flush());
+    {
+        // Another connection to the file while the first is still open reads only what was committed.
+        auto reader = KeyValueStore::open(storeFile());
+        const std::vector<engine::PrefEntry> entries = reader->entries();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].key, "b");
+        EXPECT_EQ(entries[0].text, "after the clear");
+        EXPECT_EQ(entries[1].key, "c");
+        EXPECT_EQ(entries[1].text, "4");
+    }
+    store->setFloat("e", 0.5f);
+    store.reset(); // closing writes what is still pending
+    EXPECT_EQ(KeyValueStore::open(storeFile())->getFloat("e", 0.0f), 0.5f);
+    EXPECT_TRUE(notices().empty());
+}
+
+// A killed game keeps every value a flush reported as written, and the file holds the values of
+// the calls up to some point: a later call's value never without an earlier one's.
+TEST_F(KeyValueStoreTest, KilledWriterKeepsFlushedValuesAndTheOrderOfCalls) {
     KeyValueStore::open(storeFile()); // created up front so the child starts writing at once
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -141,7 +176,10 @@ TEST_F(KeyValueStoreTest, KilledWriterLeavesTheLastCommittedValue) {
         ::close(fds[0]);
         auto store = KeyValueStore::open(storeFile());
         for (std::int32_t i = 1;; ++i) {
-            if (!store->setInt("counter", i)) ::_exit(1);
+            store->setInt("first", i);
+            store->setInt("second", i);
+            if (i % 8 != 0) continue;
+            if (!store->flush()) ::_exit(1);
             if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
         }
     }
@@ -149,7 +187,7 @@ TEST_F(KeyValueStoreTest, KilledWriterLeavesTheLastCommittedValue) {
 
     std::int32_t last = 0;
     std::int32_t value = 0;
-    while (last < 300 && ::read(fds[0], &value, sizeof value) == sizeof value)
+    while (last < 800 && ::read(fds[0], &value, sizeof value) == sizeof value)
         last = value;
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -162,10 +200,54 @@ TEST_F(KeyValueStoreTest, KilledWriterLeavesTheLastCommittedValue) {
     auto store = KeyValueStore::open(storeFile());
     EXPECT_TRUE(notices().empty()) << notices().front().text;
     EXPECT_TRUE(store->writable());
-    // The child may have committed one more value before it could report it.
-    const int stored = store->getInt("counter", -1);
-    EXPECT_GE(stored, last);
-    EXPECT_LE(stored, last + 1);
+    const int first = store->getInt("first", -1);
+    const int second = store->getInt("second", -1);
+    EXPECT_GE(second, last);
+    EXPECT_GE(first, second);
+    EXPECT_LE(first, second + 1);
+}
+
+// Files as earlier runs left them: written with a rollback journal, or in WAL mode by a game that
+// was killed before it could fold its journal back into the file.
+TEST_F(KeyValueStoreTest, StoreFilesOfEarlierRunsOpenWithTheirValues) {
+    struct FileCase {
+        const char* name;
+        const char* journal;
+        bool killed;
+    };
+    const FileCase cases[] = {{"rollback journal", "DELETE", false}, {"killed in WAL mode", "WAL", true}};
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(storeFile().parent_path());
+        std::filesystem::create_directories(storeFile().parent_path());
+        const int status = runInChild([&] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open(storeFile().c_str(), &db) != SQLITE_OK) return 1;
+            const std::string sql = std::string("PRAGMA journal_mode=") + c.journal +
+                                    "; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
+                                    "INSERT INTO prefs VALUES ('HighScoreLevel', 10), ('Volume', 0.25),"
+                                    "('RateUsLevelsBlackList', '3,5');";
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
+            if (c.killed) ::_exit(0); // the journal stays behind, holding the committed rows
+            sqlite3_close(db);
+            return 0;
+        });
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(std::filesystem::exists(storeFile().string() + "-wal"), c.killed);
+
+        {
+            auto store = KeyValueStore::open(storeFile());
+            EXPECT_TRUE(store->writable());
+            EXPECT_EQ(store->getInt("HighScoreLevel", 1), 10);
+            EXPECT_EQ(store->getFloat("Volume", 0.0f), 0.25f);
+            EXPECT_EQ(store->getString("RateUsLevelsBlackList", ""), "3,5");
+            store->setInt("HighScoreLevel", 11);
+        }
+        auto store = KeyValueStore::open(storeFile());
+        EXPECT_EQ(store->getInt("HighScoreLevel", 1), 11);
+        EXPECT_EQ(store->getString("RateUsLevelsBlackList", ""), "3,5");
+        EXPECT_TRUE(notices().empty()) << notices().front().text;
+    }
 }
 
 struct CorruptCase {
@@ -273,6 +355,70 @@ TEST_F(KeyValueStoreTest, ReadOnlyStoreKeepsNewValuesInMemoryAndLogs) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0u), "");
     EXPECT_EQ(KeyValueStore::open(storeFile())->getInt("CoinsAmount", -1), 5); // the file was left alone
+}
+
+// Checks a store whose disk fills up during play and then frees space again. Returns "" or what
+// went wrong. The file-size limit stands in for the full disk: SQLite's writes fail alike.
+std::string checkFullDisk(const std::filesystem::path& file,
+                          const std::vector<std::pair<LogType, std::string>>& notices) {
+    std::ostringstream problems;
+    auto store = KeyValueStore::open(file);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    if (::setrlimit(RLIMIT_FSIZE, &full) != 0) return "cannot limit the file size; ";
+
+    store->setInt("Coin", 6);
+    store->setInt("HighScoreLevel", 11);
+    if (store->flush()) problems << "a write to a full disk was reported as saved; ";
+    store->setInt("Coin", 7); // a run of failures is reported once
+    store->setInt("Coin", 8);
+    if (store->flush()) problems << "the second flush was reported as saved; ";
+    if (store->getInt("Coin", -1) != 8 || store->getInt("HighScoreLevel", -1) != 11)
+        problems << "new values not kept in memory; ";
+    int failures = 0;
+    for (const auto& [type, text] : notices)
+        failures += type == LogType::Error && text.find("could not save") != std::string::npos ? 1 : 0;
+    if (failures != 1 || notices.size() != 1) problems << notices.size() << " notices while full; ";
+
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "cannot lift the file-size limit; ";
+    if (!store->flush()) problems << "values not written once there is space again; ";
+    if (notices.size() != 2 || notices.back().first != LogType::Log ||
+        notices.back().second.find("works again") == std::string::npos)
+        problems << "no notice that saving works again; ";
+    return problems.str();
+}
+
+TEST_F(KeyValueStoreTest, FullDiskKeepsNewValuesInMemoryLogsOnceAndLosesNothingCommitted) {
+    {
+        auto store = KeyValueStore::open(storeFile());
+        store->setInt("CoinsAmount", 5);
+        store->setInt("Coin", 5);
+    }
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const int status = runInChild([&] {
+        ::close(fds[0]);
+        std::vector<std::pair<LogType, std::string>> texts;
+        engine::Log::setHook([&](std::string_view text, std::string_view, LogType type) {
+            texts.emplace_back(type, std::string(text));
+        });
+        const std::string problems = checkFullDisk(storeFile(), texts);
+        return ::write(fds[1], problems.data(), problems.size()) == static_cast<ssize_t>(problems.size()) ? 0
+                                                                                                          : 1;
+    });
+    ::close(fds[1]);
+    char buffer[1024];
+    const ssize_t length = ::read(fds[0], buffer, sizeof buffer);
+    ::close(fds[0]);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0u), "");
+
+    auto store = KeyValueStore::open(storeFile());
+    EXPECT_EQ(store->getInt("CoinsAmount", -1), 5); // committed before the disk filled
+    EXPECT_EQ(store->getInt("Coin", -1), 8);        // written once there was space again
+    EXPECT_EQ(store->getInt("HighScoreLevel", -1), 11);
 }
 
 } // namespace

@@ -96,6 +96,7 @@ TEST_F(PrefsCommandTest, ValuesWrittenByTheCommandAreReadByTheGameExactly) {
     EXPECT_EQ(store->getFloat("Sensitivity", 0.0f), 0.3f);
     EXPECT_EQ(store->getInt("HighScore", 0), -2147483648);
     store->setFloat("Pi", 3.14159274f);
+    ASSERT_TRUE(store->flush()); // the running game's writer has put it in the file
     std::ostringstream out, err;
     EXPECT_EQ(engine::runPrefsCommand({"get", "Pi"}, dataDir(), out, err), 0);
     EXPECT_EQ(std::stof(out.str()), 3.14159274f); // the printed text reads back to the same float
