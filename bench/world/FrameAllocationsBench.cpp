@@ -35,13 +35,14 @@
 
 // Every heap allocation of the main thread while counting is on goes through here. With
 // ALLOCATION_SITES set, the call stacks of the counted allocations are tallied too and the most
-// frequent printed at the end (addresses in the binary, for addr2line -f -C).
+// frequent printed at the end (addresses in the binary, for addr2line -f -C -i); a number above 1
+// as its value says how many (25 otherwise).
 namespace {
 std::atomic<long> g_Allocations{0};
 thread_local bool t_Counting = false;
 bool g_Sites = std::getenv("ALLOCATION_SITES") != nullptr;
 
-constexpr int k_Depth = 10;
+constexpr int k_Depth = 16;
 constexpr std::size_t k_SiteSlots = 4096;
 struct Site {
     void* stack[k_Depth];
@@ -79,7 +80,9 @@ void printSites() {
     for (const Site& site : g_SiteTable)
         if (site.count > 0) sites.push_back(&site);
     std::sort(sites.begin(), sites.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
-    for (std::size_t i = 0; i < std::min<std::size_t>(sites.size(), 25); ++i) {
+    long shown = std::atol(std::getenv("ALLOCATION_SITES"));
+    if (shown <= 1) shown = 25;
+    for (std::size_t i = 0; i < std::min<std::size_t>(sites.size(), static_cast<std::size_t>(shown)); ++i) {
         std::fprintf(stderr, "%ld allocations from\n", sites[i]->count);
         backtrace_symbols_fd(const_cast<void**>(sites[i]->stack), sites[i]->depth, 2);
     }

@@ -631,7 +631,6 @@ void PlaneMovement::planeInLandingArea() {
 
 void PlaneMovement::updateHeightMeter() {
     engine::Vec3 origin = transform().position();
-    std::vector<engine::Vec3> points{origin};
     m_Hit = engine::Physics::raycast(scene(), origin, engine::Vec3(0.0f, -1.0f, 0.0f),
                                      engine::Physics::kInfinity, m_DetectLayer);
     if (!m_Hit) {
@@ -639,8 +638,8 @@ void PlaneMovement::updateHeightMeter() {
         hideHeightLabel();
         return;
     }
-    points.push_back(m_Hit->point);
-    if (m_LineRenderer) m_LineRenderer->setPositions(std::move(points));
+    // Into the renderer's own list, whose buffer is kept from step to step.
+    if (m_LineRenderer) m_LineRenderer->positions.assign({origin, m_Hit->point});
     if (m_LandingTextObject) {
         m_LandingTextObject->setActive(true);
         m_LandingTextObject->transform().setPosition(m_Hit->point);
@@ -650,7 +649,7 @@ void PlaneMovement::updateHeightMeter() {
 }
 
 void PlaneMovement::clearHeightMeter() {
-    if (m_LineRenderer) m_LineRenderer->setPositions({});
+    if (m_LineRenderer) m_LineRenderer->positions.clear();
 }
 
 void PlaneMovement::hideHeightLabel() {

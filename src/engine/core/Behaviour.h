@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -47,6 +49,28 @@ public:
     // Platform notifications.
     virtual void onApplicationPause(bool) {}
     virtual void onApplicationFocus(bool) {}
+
+    // The per-frame hooks a class overrides. Known from the type when the component is added, so
+    // the frame walks only behaviours that have something to do in each pass.
+    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    template <class T> static constexpr std::uint8_t hooksOf() {
+        // A hook T does not redeclare is still named as Behaviour's own; a protected or private
+        // override cannot be named here at all and counts as overridden, as does any doubt.
+        std::uint8_t hooks = 0;
+        if constexpr (!requires {
+                          { &T::fixedUpdate } -> std::same_as<void (Behaviour::*)()>;
+                      })
+            hooks |= kFixedUpdate;
+        if constexpr (!requires {
+                          { &T::update } -> std::same_as<void (Behaviour::*)()>;
+                      })
+            hooks |= kUpdate;
+        if constexpr (!requires {
+                          { &T::lateUpdate } -> std::same_as<void (Behaviour::*)()>;
+                      })
+            hooks |= kLateUpdate;
+        return hooks;
+    }
 
 protected:
     friend class Scene;

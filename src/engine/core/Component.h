@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@ class Transform;
 class Scene;
 class CloneMap;
 class Behaviour;
+class ComponentCastTable;
 
 // Anything attached to a game object. Lifecycle hooks are called by the scene:
 // awake once when the object is first active in the hierarchy, onEnable/onDisable as it
@@ -21,7 +23,7 @@ class Behaviour;
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other) : Object(other) {}
+    Component(const Component& other) : Object(other), m_hooks(other.m_hooks) {}
     ~Component() override = default;
 
     GameObject& gameObject() const { return *m_gameObject; }
@@ -40,6 +42,8 @@ public:
     // Attached, active in the hierarchy, enabled and its onEnable has run.
     bool isLive() const { return m_live; }
     bool isAwake() const { return m_awoken; }
+    // Its destroy callbacks have run: searches by type no longer find it.
+    bool isRetired() const { return m_retired; }
 
     // Copy for instantiate(); a component that cannot be copied returns null and is skipped.
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
@@ -55,7 +59,9 @@ protected:
 private:
     friend class Scene;
     friend class GameObject;
+    friend class ComponentCastTable;
     GameObject* m_gameObject = nullptr;
+    mutable ComponentCastTable* m_castTable = nullptr; // its class's, once a search asked
     std::uint64_t m_sequence = 0; // creation order, for stable ordering among equal priorities
     int m_priority = 0;
     bool m_awoken = false;
@@ -64,6 +70,9 @@ private:
     // Its destroy callbacks have run: lookups no longer find it. Until then the objects being
     // destroyed with it still find each other, as in their own onDisable / onDestroy.
     bool m_retired = false;
+    // The per-frame hooks (Behaviour::Hook bits) its class overrides; all of them unless the
+    // scene learnt otherwise when it was added, so the scene only calls hooks that do something.
+    std::uint8_t m_hooks = 0xFF;
 };
 
 // Gives a component a clone() by copy construction: class Coin : public Cloneable<Coin, Behaviour>.

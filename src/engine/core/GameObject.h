@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -45,6 +46,8 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (requires { T::template hooksOf<T>(); })
+            static_cast<Component&>(ref).m_hooks = T::template hooksOf<T>();
         attach(std::move(component));
         return ref;
     }
@@ -52,7 +55,7 @@ class GameObject : public Object {
     template <class T> T* getComponent() const {
         for (const auto& c : m_components)
             if (!c->m_retired)
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
@@ -90,17 +93,23 @@ class GameObject : public Object {
     template <class T> void collect(std::vector<T*>& out) const {
         for (const auto& c : m_components)
             if (!c->m_retired)
-                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = componentCast<T>(c.get())) out.push_back(t);
     }
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        collectInSubtree(out, includeInactive);
+        collectInChildrenAs<T>(out, includeInactive);
     }
-    template <class T> void collectInSubtree(std::vector<T*>& out, bool includeInactive) const {
-        collect(out);
+    // The same into a list of another pointer type T* converts to (the scene's type searches).
+    template <class T, class P> void collectInChildrenAs(std::vector<P>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        collectInSubtree<T>(out, includeInactive);
+    }
+    template <class T, class P> void collectInSubtree(std::vector<P>& out, bool includeInactive) const {
+        for (const auto& c : m_components)
+            if (!c->m_retired)
+                if (T* t = componentCast<T>(c.get())) out.push_back(t);
         for (Transform* c : m_transform.children())
             if (includeInactive || c->gameObject().activeBelowActiveParent())
-                c->gameObject().collectInSubtree(out, includeInactive);
+                c->gameObject().collectInSubtree<T>(out, includeInactive);
     }
     template <class T> T* firstInSubtree(bool includeInactive) const {
         if (T* t = getComponent<T>()) return t;

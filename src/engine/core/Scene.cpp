@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,11 @@ std::uint64_t nextComponentSequence() {
 
 Scene::Scene() = default;
 
+std::size_t Scene::nextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
+}
+
 bool Scene::runsBefore(const Component* a, const Component* b) {
     return a->m_priority != b->m_priority ? a->m_priority < b->m_priority : a->m_sequence < b->m_sequence;
 }
@@ -30,6 +36,9 @@ Scene::~Scene() {
     m_coroutines.clear();
     m_invokes.clear();
     m_updateList.clear();
+    m_fixedUpdateList.clear();
+    m_frameUpdateList.clear();
+    m_lateUpdateList.clear();
     m_pendingStart.clear();
     m_pendingUpdate.clear();
     m_ownersToSweep.clear();
@@ -123,11 +132,13 @@ void Scene::destroyComponent(Component& c) {
     if (c.m_destroyed) return;
     c.m_destroyed = true;
     c.markDestroyed();
+    leftUpdateList(c);
     if (c.m_live) {
         c.m_live = false;
         c.onDisable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.asBehaviour()) {
+        m_destroyedBehaviours = true;
         stopAllCoroutines(*b);
         cancelInvokes(*b, nullptr);
     }
@@ -135,10 +146,13 @@ void Scene::destroyComponent(Component& c) {
 }
 
 void Scene::freeDestroyed() {
-    auto dead = [](Behaviour* b) { return b->m_destroyed; };
-    std::erase_if(m_updateList, dead);
-    std::erase_if(m_pendingStart, dead);
-    std::erase_if(m_pendingUpdate, dead);
+    if (m_destroyedBehaviours) {
+        m_destroyedBehaviours = false;
+        auto dead = [](Behaviour* b) { return b->m_destroyed; };
+        if (std::erase_if(m_updateList, dead) > 0) rebuildHookLists();
+        std::erase_if(m_pendingStart, dead);
+        std::erase_if(m_pendingUpdate, dead);
+    }
     if (!m_ownersToSweep.empty() || m_hasDestroyedObjects) hierarchyChanged();
     for (GameObject* owner : m_ownersToSweep)
         std::erase_if(owner->m_components, [](const auto& c) { return c->m_destroyed; });
@@ -162,19 +176,20 @@ void Scene::start() {
     if (m_started) return;
     m_started = true;
     std::vector<Component*> order;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        if (!o.m_activeSelf) return;
-        for (auto& c : o.m_components)
-            order.push_back(c.get());
-        for (Transform* child : o.m_transform.children())
-            collect(child->gameObject());
-    };
     for (Transform* root : std::vector<Transform*>(m_roots))
-        collect(root->gameObject());
+        collectForStart(root->gameObject(), order);
     std::stable_sort(order.begin(), order.end(),
                      [](const Component* a, const Component* b) { return a->m_priority < b->m_priority; });
     for (Component* c : order)
         refresh(*c);
+}
+
+void Scene::collectForStart(GameObject& o, std::vector<Component*>& order) {
+    if (!o.m_activeSelf) return;
+    for (auto& c : o.m_components)
+        order.push_back(c.get());
+    for (Transform* child : o.m_transform.children())
+        collectForStart(child->gameObject(), order);
 }
 
 void Scene::refresh(Component& c) {
@@ -193,7 +208,7 @@ void Scene::refresh(Component& c) {
 void Scene::goLive(Component& c) {
     c.m_live = true;
     c.onEnable();
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    Behaviour* b = c.asBehaviour();
     if (!b || !b->m_live) return;
     if (!b->m_started) {
         if (!b->m_startQueued) {
@@ -208,31 +223,38 @@ void Scene::goLive(Component& c) {
 
 void Scene::goDormant(Component& c) {
     c.m_live = false;
+    leftUpdateList(c);
     c.onDisable();
+}
+
+void Scene::leftUpdateList(Component& c) {
+    if (Behaviour* b = c.asBehaviour(); b && b->m_inUpdateList) m_updateListStale = true;
 }
 
 void Scene::activationChanged(GameObject& object, bool wasActive) {
     hierarchyChanged();
     bool isActive = object.activeInHierarchy();
     if (!m_started || isActive == wasActive) return;
-    // Objects switched off by themselves keep their state; only the rest of the subtree changes.
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (o.m_destroyed || (&o != &object && !o.m_activeSelf)) return;
-        for (std::size_t i = 0; i < o.m_components.size(); ++i) {
-            Component& c = *o.m_components[i];
-            refresh(c);
-            if (!isActive)
-                if (auto* b = dynamic_cast<Behaviour*>(&c)) stopAllCoroutines(*b);
-        }
-        for (std::size_t i = 0; i < o.m_transform.m_children.size(); ++i)
-            visit(o.m_transform.m_children[i]->gameObject());
-    };
-    visit(object);
+    refreshSubtree(object, object, isActive);
+}
+
+// Objects switched off by themselves keep their state; only the rest of the subtree changes.
+void Scene::refreshSubtree(GameObject& o, GameObject& root, bool isActive) {
+    if (o.m_destroyed || (&o != &root && !o.m_activeSelf)) return;
+    for (std::size_t i = 0; i < o.m_components.size(); ++i) {
+        Component& c = *o.m_components[i];
+        refresh(c);
+        if (!isActive)
+            if (Behaviour* b = c.asBehaviour()) stopAllCoroutines(*b);
+    }
+    for (std::size_t i = 0; i < o.m_transform.m_children.size(); ++i)
+        refreshSubtree(o.m_transform.m_children[i]->gameObject(), root, isActive);
 }
 
 void Scene::runPendingStarts() {
     while (!m_pendingStart.empty()) {
-        std::vector<Behaviour*> batch;
+        // Both buffers are kept: objects woken every few frames (pooled ones) allocate nothing.
+        std::vector<Behaviour*>& batch = m_startBatch;
         batch.swap(m_pendingStart);
         std::sort(batch.begin(), batch.end(), runsBefore);
         for (Behaviour* b : batch) {
@@ -245,21 +267,39 @@ void Scene::runPendingStarts() {
                 m_pendingUpdate.push_back(b);
             }
         }
+        batch.clear();
     }
 }
 
 void Scene::mergeUpdateList() {
+    if (m_pendingUpdate.empty() && !m_updateListStale) return;
     bool changed = !m_pendingUpdate.empty();
     for (Behaviour* b : m_pendingUpdate)
         m_updateList.push_back(b);
     m_pendingUpdate.clear();
-    auto dropped = [](Behaviour* b) {
-        if (b->m_live && !b->m_destroyed) return false;
-        b->m_inUpdateList = false;
-        return true;
-    };
-    changed |= std::erase_if(m_updateList, dropped) > 0;
-    if (changed) std::sort(m_updateList.begin(), m_updateList.end(), runsBefore);
+    if (m_updateListStale) {
+        m_updateListStale = false;
+        auto dropped = [](Behaviour* b) {
+            if (b->m_live && !b->m_destroyed) return false;
+            b->m_inUpdateList = false;
+            return true;
+        };
+        changed |= std::erase_if(m_updateList, dropped) > 0;
+    }
+    if (!changed) return;
+    std::sort(m_updateList.begin(), m_updateList.end(), runsBefore);
+    rebuildHookLists();
+}
+
+void Scene::rebuildHookLists() {
+    m_fixedUpdateList.clear();
+    m_frameUpdateList.clear();
+    m_lateUpdateList.clear();
+    for (Behaviour* b : m_updateList) {
+        if (b->m_hooks & Behaviour::kFixedUpdate) m_fixedUpdateList.push_back(b);
+        if (b->m_hooks & Behaviour::kUpdate) m_frameUpdateList.push_back(b);
+        if (b->m_hooks & Behaviour::kLateUpdate) m_lateUpdateList.push_back(b);
+    }
 }
 
 // ---- frame -----------------------------------------------------------------------------------
@@ -289,13 +329,13 @@ void Scene::frame(double realDelta) {
 
     runPendingStarts();
     mergeUpdateList();
-    for (std::size_t i = 0; i < m_updateList.size(); ++i)
-        if (m_updateList[i]->m_live) m_updateList[i]->update();
+    for (std::size_t i = 0; i < m_frameUpdateList.size(); ++i)
+        if (m_frameUpdateList[i]->m_live) m_frameUpdateList[i]->update();
     runInvokes();
     runCoroutines(false);
     forEachService(&SceneService::update);
-    for (std::size_t i = 0; i < m_updateList.size(); ++i)
-        if (m_updateList[i]->m_live) m_updateList[i]->lateUpdate();
+    for (std::size_t i = 0; i < m_lateUpdateList.size(); ++i)
+        if (m_lateUpdateList[i]->m_live) m_lateUpdateList[i]->lateUpdate();
     forEachService(&SceneService::lateUpdate);
 
     freeDestroyed();
@@ -306,8 +346,8 @@ void Scene::fixedStep() {
     Time::beginFixedStep();
     runPendingStarts();
     mergeUpdateList();
-    for (std::size_t i = 0; i < m_updateList.size(); ++i)
-        if (m_updateList[i]->m_live) m_updateList[i]->fixedUpdate();
+    for (std::size_t i = 0; i < m_fixedUpdateList.size(); ++i)
+        if (m_fixedUpdateList[i]->m_live) m_fixedUpdateList[i]->fixedUpdate();
     forEachService(&SceneService::fixedUpdate);
     forEachService(&SceneService::physicsStep);
     runCoroutines(true);
@@ -352,12 +392,16 @@ void Scene::runInvokes() {
     for (std::size_t i = 0; i < count; ++i) {
         InvokeRecord& r = m_invokes[i];
         if (r.cancelled || !r.owner || r.due > now + 1e-9) continue;
-        std::function<void()> fn = r.fn; // the vector may grow while fn runs
-        if (r.repeatRate < 0)
-            r.cancelled = true;
-        else
+        // Moved out: the vector may grow while fn runs. A repeating call gets it back by index,
+        // which stays valid until the sweep below.
+        std::function<void()> fn = std::move(r.fn);
+        const bool repeats = r.repeatRate >= 0;
+        if (repeats)
             r.due += r.repeatRate;
+        else
+            r.cancelled = true;
         fn();
+        if (repeats) m_invokes[i].fn = std::move(fn);
     }
     std::erase_if(m_invokes, [](const InvokeRecord& r) { return r.cancelled || !r.owner; });
 }

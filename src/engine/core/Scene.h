@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -73,18 +73,23 @@ class Scene {
             out.push_back(static_cast<T*>(t));
     }
     std::size_t objectCount() const { return m_objects.size(); }
+    // Changes whenever an object is created, destroyed, renamed, re-parented, re-ordered, switched
+    // on or off, or gains or loses a component: what caches of the hierarchy compare with.
+    std::uint64_t hierarchyVersion() const { return m_hierarchyVersion; }
 
     // Services by type: added once, found by any component of the scene.
     template <class S, class... Args> S& addService(Args&&... args) {
         auto service = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *service;
-        m_serviceIndex[std::type_index(typeid(S))] = service.get();
+        const std::size_t slot = typeSlot<S>();
+        if (m_serviceIndex.size() <= slot) m_serviceIndex.resize(slot + 1, nullptr);
+        m_serviceIndex[slot] = service.get();
         m_services.push_back(std::move(service));
         return ref;
     }
     template <class S> S* service() const {
-        auto it = m_serviceIndex.find(std::type_index(typeid(S)));
-        return it == m_serviceIndex.end() ? nullptr : static_cast<S*>(it->second);
+        const std::size_t slot = typeSlot<S>();
+        return slot < m_serviceIndex.size() ? static_cast<S*>(m_serviceIndex[slot]) : nullptr;
     }
     template <class S> S& serviceOrAdd() {
         if (S* s = service<S>()) return *s;
@@ -126,8 +131,13 @@ class Scene {
     void goLive(Component& component);
     void goDormant(Component& component);
     void forEachInSubtree(GameObject& root, const std::function<void(GameObject&)>& fn);
+    void refreshSubtree(GameObject& object, GameObject& root, bool isActive);
+    void collectForStart(GameObject& object, std::vector<Component*>& order);
     void runPendingStarts();
     void mergeUpdateList();
+    void rebuildHookLists();
+    // A behaviour on the update list stopped being live or was destroyed: the next merge drops it.
+    void leftUpdateList(Component& component);
     void destroyTree(GameObject& object);
     void destroyComponent(Component& component);
     void freeDestroyed();
@@ -154,21 +164,27 @@ class Scene {
         std::vector<void*> found;
     };
     void hierarchyChanged() { ++m_hierarchyVersion; }
+    // A small number per type, for the tables of searches and services indexed by type.
+    static std::size_t nextTypeSlot();
+    template <class T> static std::size_t typeSlot() {
+        static const std::size_t slot = nextTypeSlot();
+        return slot;
+    }
     template <class T> const std::vector<void*>& typeSearch(bool includeInactive) const {
-        TypeSearch& search = m_typeSearches[{std::type_index(typeid(T)), includeInactive}];
+        const std::size_t index = typeSlot<std::remove_cv_t<T>>() * 2 + (includeInactive ? 1 : 0);
+        if (m_typeSearches.size() <= index) m_typeSearches.resize(index + 1);
+        TypeSearch& search = m_typeSearches[index];
         if (search.version != m_hierarchyVersion) {
-            search.found.clear();
-            std::vector<T*> typed;
+            search.found.clear(); // keeps its buffer, so a search answered again allocates nothing
             for (Transform* r : m_roots)
-                r->gameObject().collectInChildren(typed, includeInactive);
-            search.found.assign(typed.begin(), typed.end());
+                r->gameObject().template collectInChildrenAs<T>(search.found, includeInactive);
             search.version = m_hierarchyVersion;
         }
         return search.found;
     }
 
     std::uint64_t m_hierarchyVersion = 1;
-    mutable std::map<std::pair<std::type_index, bool>, TypeSearch> m_typeSearches;
+    mutable std::vector<TypeSearch> m_typeSearches; // by type slot, then inactive ones included
     // Searches by name, answered again only after the hierarchy changed: game code asks for the
     // same few names every frame, and each answer walks the whole scene.
     struct NameSearch {
@@ -184,14 +200,21 @@ class Scene {
     std::vector<Transform*> m_roots;
     std::vector<Behaviour*> m_updateList;    // started live behaviours by (priority, creation)
     std::vector<Behaviour*> m_pendingUpdate; // to merge into m_updateList
+    // The members of m_updateList, in its order, whose class overrides each per-frame hook.
+    std::vector<Behaviour*> m_fixedUpdateList;
+    std::vector<Behaviour*> m_frameUpdateList;
+    std::vector<Behaviour*> m_lateUpdateList;
+    bool m_updateListStale = false;     // a member stopped being live
+    bool m_destroyedBehaviours = false; // some behaviour was destroyed this frame
     std::vector<Behaviour*> m_pendingStart;
+    std::vector<Behaviour*> m_startBatch;     // runPendingStarts' batch, its buffer kept
     std::vector<GameObject*> m_ownersToSweep; // objects holding destroyed components
     bool m_hasDestroyedObjects = false;
     std::vector<InvokeRecord> m_invokes;
     std::vector<std::unique_ptr<CoroutineRecord>> m_coroutines;
     std::uint64_t m_nextCoroutineId = 0;
     std::vector<std::unique_ptr<SceneService>> m_services;
-    std::unordered_map<std::type_index, SceneService*> m_serviceIndex;
+    std::vector<SceneService*> m_serviceIndex; // by type slot
     double m_fixedAccumulator = 0;
     int m_lastFixedSteps = 0;
     bool m_started = false;

@@ -14,7 +14,8 @@ namespace engine {
 void Transform::markDirty() {
     ++m_changeCount;
     m_dirty = true;
-    clearDrawnPose();
+    m_rotationDirty = true;
+    if (m_hasDrawnPose) clearDrawnPose();
     for (Transform* c : m_children)
         c->markDirty();
 }
@@ -99,7 +100,12 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+    if (!m_parent) return m_localRotation;
+    if (m_rotationDirty) {
+        m_worldRotation = glm::normalize(m_parent->rotation() * m_localRotation);
+        m_rotationDirty = false;
+    }
+    return m_worldRotation;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -122,9 +128,12 @@ void Transform::setRotation(const Quat& q) {
     setLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * q : q);
 }
 
+// Both written before the subtree is marked, so it is walked once.
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+    m_localPosition = m_parent ? m_parent->inverseTransformPoint(p) : p;
+    m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->rotation()) * q : q);
+    if (s_nonFiniteHook) checkFinite();
+    markDirty();
 }
 
 void Transform::translate(const Vec3& delta, Space space) {

@@ -108,7 +108,9 @@ private:
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};
     mutable Mat4 m_world{1.0f};
+    mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_dirty = true;
+    mutable bool m_rotationDirty = true; // kept apart from the matrix: many read only the rotation
     std::uint64_t m_changeCount = 0;
     bool m_hasDrawnPose = false;
     Mat4 m_drawnCorrection{1.0f}; // drawn world matrix times the inverse of the real one

@@ -18,6 +18,8 @@ struct InputState {
     bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
     Vec2 pointer{0.0f};
     std::vector<QueuedEvent> queue;
+    std::vector<QueuedEvent> dispatching; // the queue taken by dispatchQueued, its buffer kept
+    bool inDispatch = false;
 };
 
 InputState& state() {
@@ -64,10 +66,19 @@ void Input::queueKeyUp(const std::string& key) {
 bool Input::hasQueued() { return !state().queue.empty(); }
 
 void Input::dispatchQueued() {
-    // Taken first: events a handler queues wait for the next frame.
-    std::vector<QueuedEvent> events;
-    events.swap(state().queue);
-    for (const QueuedEvent& e : events) {
+    InputState& s = state();
+    if (s.queue.empty()) return;
+    // Taken first: events a handler queues wait for the next frame. Both buffers are kept, so a
+    // frame's events allocate nothing once they have grown; a nested call (a handler that asks for
+    // dispatch) takes its own.
+    std::vector<QueuedEvent> local;
+    std::vector<QueuedEvent>& events = s.inDispatch ? local : s.dispatching;
+    events.swap(s.queue);
+    const bool outer = !s.inDispatch;
+    s.inDispatch = true;
+    // By index over moved-out events: a handler may reset the input state under the loop.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const QueuedEvent e = std::move(events[i]);
         switch (e.type) {
         case QueuedEvent::Type::PointerDown: pointerDown(e.position); break;
         case QueuedEvent::Type::PointerMove: pointerMove(e.position); break;
@@ -76,6 +87,8 @@ void Input::dispatchQueued() {
         case QueuedEvent::Type::KeyUp: keyUp(e.key); break;
         }
     }
+    events.clear();
+    if (outer) s.inDispatch = false;
 }
 
 void Input::pointerDown(Vec2 position) {

@@ -53,51 +53,62 @@ void ParticleSystem::update() {
     if (!m_paused) advance(Time::deltaTime() * playbackSpeed);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::family(bool withChildren) {
-    if (!withChildren) return {this};
-    return gameObject().getComponentsInChildren<ParticleSystem>(true);
+// This system, then with children every system below it, inactive ones too; walked in place, since
+// triggers start and stop effects at every physics step.
+template <class Fn> void ParticleSystem::forFamily(bool withChildren, Fn fn) {
+    if (!withChildren || !isAttached()) {
+        fn(*this);
+        return;
+    }
+    forSubtree(gameObject(), fn);
+}
+
+template <class Fn> void ParticleSystem::forSubtree(GameObject& object, Fn& fn) {
+    for (const auto& c : object.components())
+        if (!c->isRetired())
+            if (ParticleSystem* p = componentCast<ParticleSystem>(c.get())) fn(*p);
+    for (Transform* child : object.transform().children())
+        forSubtree(child->gameObject(), fn);
 }
 
 void ParticleSystem::play(bool withChildren) {
-    for (ParticleSystem* p : family(withChildren)) {
-        if (!p->m_playing) {
-            p->m_time = 0.0f;
-            p->m_emitDebt = 0.0f;
+    forFamily(withChildren, [](ParticleSystem& p) {
+        if (!p.m_playing) {
+            p.m_time = 0.0f;
+            p.m_emitDebt = 0.0f;
         }
-        p->m_playing = true;
-        p->m_paused = false;
-    }
+        p.m_playing = true;
+        p.m_paused = false;
+    });
 }
 
 void ParticleSystem::pause(bool withChildren) {
-    for (ParticleSystem* p : family(withChildren))
-        p->m_paused = true;
+    forFamily(withChildren, [](ParticleSystem& p) { p.m_paused = true; });
 }
 
 void ParticleSystem::stop(bool withChildren, bool clearParticles) {
-    for (ParticleSystem* p : family(withChildren)) {
-        p->m_playing = false;
-        p->m_paused = false;
-        if (clearParticles) p->m_particles.clear();
-    }
+    forFamily(withChildren, [clearParticles](ParticleSystem& p) {
+        p.m_playing = false;
+        p.m_paused = false;
+        if (clearParticles) p.m_particles.clear();
+    });
 }
 
 void ParticleSystem::clear(bool withChildren) {
-    for (ParticleSystem* p : family(withChildren))
-        p->m_particles.clear();
+    forFamily(withChildren, [](ParticleSystem& p) { p.m_particles.clear(); });
 }
 
 void ParticleSystem::simulate(float t, bool withChildren, bool restart) {
-    for (ParticleSystem* p : family(withChildren)) {
+    forFamily(withChildren, [t, restart](ParticleSystem& p) {
         if (restart) {
-            p->m_particles.clear();
-            p->m_time = 0.0f;
-            p->m_emitDebt = 0.0f;
-            p->m_playing = true;
+            p.m_particles.clear();
+            p.m_time = 0.0f;
+            p.m_emitDebt = 0.0f;
+            p.m_playing = true;
         }
-        p->advance(t);
-        p->m_paused = true;
-    }
+        p.advance(t);
+        p.m_paused = true;
+    });
 }
 
 void ParticleSystem::advance(float dt) {
@@ -111,7 +122,7 @@ void ParticleSystem::advance(float dt) {
 void ParticleSystem::step(float dt) {
     // Age and move what is alive first, so a particle born this step starts at its emitter.
     Vec3 gravity = kGravity * gravityModifier;
-    if (simulationSpace == SimulationSpace::Local && isAttached())
+    if (gravityModifier != 0.0f && simulationSpace == SimulationSpace::Local && isAttached())
         gravity = transform().inverseTransformDirection(gravity);
     // Drag per step as the exact decay over dt, so split steps slow a particle as one long one.
     float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class GameObject;
+
 // A value that is constant (min == max) or drawn uniformly between two bounds per particle.
 struct FloatRange {
     float min = 0.0f;
@@ -124,7 +126,8 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
     void advance(float dt);
     void step(float dt);
     void spawn();
-    std::vector<ParticleSystem*> family(bool withChildren);
+    template <class Fn> void forFamily(bool withChildren, Fn fn);
+    template <class Fn> static void forSubtree(GameObject& object, Fn& fn);
 
     std::vector<Particle> m_particles;
     float m_time = 0.0f;

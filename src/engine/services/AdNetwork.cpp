@@ -431,8 +431,14 @@ bool AdNetwork::isReady(AdFormat format, const std::string& adUnit) {
         auto it = ads.find(adUnit);
         ready = it != ads.end() && it->second.ready;
     }
-    log(line(format == AdFormat::Rewarded ? "isRewardedAdReady" : "isInterstitialReady", format, std::nullopt,
-             std::nullopt, ready));
+    // Asked every few frames: the line is made once per thread and format and then only updated.
+    static thread_local Line rewardedLine = line("isRewardedAdReady", AdFormat::Rewarded);
+    static thread_local Line interstitialLine = line("isInterstitialReady", AdFormat::Interstitial);
+    Line& l = format == AdFormat::Rewarded ? rewardedLine : interstitialLine;
+    if (format != AdFormat::Rewarded) l.format = adFormatName(format);
+    l.value = ready;
+    l.t = now();
+    m_log.write(l);
     return ready;
 }
 

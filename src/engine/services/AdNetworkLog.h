@@ -27,6 +27,8 @@ class AdNetworkLog {
     // Only the last 4 characters of a key are written; the rest become "****".
     static std::string mask(const std::string& key);
     static std::string toJson(const Line& line);
+    // toJson's text into out, reusing its buffer; false when only toJson can write the line.
+    static bool formatInto(std::string& out, const Line& line);
 
     // Appends the line to the file under the current data directory.
     void write(const Line& line);
@@ -35,8 +37,10 @@ class AdNetworkLog {
 
   private:
     std::mutex m_mutex;
+    std::filesystem::path m_openDir; // the data directory m_openPath belongs to
     std::filesystem::path m_openPath;
     std::ofstream m_file;
+    std::string m_text; // the line being written, its buffer kept
 };
 
 } // namespace engine

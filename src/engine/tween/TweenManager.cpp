@@ -47,6 +47,17 @@ std::vector<std::shared_ptr<TweenState>> select(const std::function<bool(const T
 }
 
 int killMatching(const std::function<bool(const TweenState&)>& pred, bool complete) {
+    if (!complete) {
+        // Killing runs no callback, so the list can be walked in place, without a copy.
+        int n = 0;
+        for (const auto& t : registry().roots)
+            if (!t->killed() && !t->nested && pred(*t)) {
+                t->kill();
+                ++n;
+            }
+        compact();
+        return n;
+    }
     auto matches = select(pred);
     int n = 0;
     for (const auto& t : matches) {
@@ -72,10 +83,11 @@ int completeMatching(const std::function<bool(const TweenState&)>& pred) {
 
 int setPaused(const std::function<bool(const TweenState&)>& pred, bool paused) {
     int n = 0;
-    for (const auto& t : select(pred)) {
-        t->paused = paused;
-        ++n;
-    }
+    for (const auto& t : registry().roots)
+        if (!t->killed() && !t->nested && pred(*t)) {
+            t->paused = paused;
+            ++n;
+        }
     return n;
 }
 

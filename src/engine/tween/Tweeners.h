@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <utility>
 
@@ -9,31 +10,42 @@
 
 namespace engine {
 
-// Animates any value with + and * (float, Vec2, Vec3, Vec4 colours) from what the getter reads
-// when the delay ends to the end value, through the setter.
-template <class T> class ValueTweener : public TweenState {
+// Reads and writes a tween's value through a getter and a setter.
+template <class T> struct FunctionAccess {
+    std::function<T()> getter;
+    std::function<void(const T&)> setter;
+    T get() const { return getter(); }
+    void set(const T& value) const { setter(value); }
+};
+
+// Animates any value with + and * (float, Vec2, Vec3, Vec4 colours) from what the access reads
+// when the delay ends to the end value. The access is any small type with get() and set(value):
+// a getter and setter pair by default, or one that reaches an object's property directly, so a
+// tween started every frame carries no std::function.
+template <class T, class Access = FunctionAccess<T>> class ValueTweener : public TweenState {
   public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
-    ValueTweener(Getter getter, Setter setter, const T& end, double seconds)
-        : m_getter(std::move(getter)), m_setter(std::move(setter)), m_end(end) {
+    ValueTweener(Getter getter, Setter setter, const T& end,
+                 double seconds) requires std::same_as<Access, FunctionAccess<T>>
+        : ValueTweener(Access{std::move(getter), std::move(setter)}, end, seconds) {}
+    ValueTweener(Access access, const T& end, double seconds) : m_access(std::move(access)), m_end(end) {
         duration = seconds;
     }
 
   protected:
     void captureStart() override {
-        m_start = m_getter();
+        m_start = m_access.get();
         m_change = relative ? m_end : m_end - m_start;
     }
     void apply(int cycle, float eased) override {
         float passes = loopType == LoopType::Incremental ? float(cycle) : 0.0f;
-        m_setter(m_start + m_change * (passes + eased));
+        m_access.set(m_start + m_change * (passes + eased));
     }
 
   private:
-    Getter m_getter;
-    Setter m_setter;
+    Access m_access;
     T m_end;
     T m_start{};
     T m_change{};

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenPool.h"
 
 namespace engine::tween {
 namespace {
@@ -18,7 +19,7 @@ Tween start(std::shared_ptr<TweenState> state) {
 template <class T>
 Tween valueTween(std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
                  float duration) {
-    return start(std::make_shared<ValueTweener<T>>(std::move(getter), std::move(setter), end, duration));
+    return start(makeTweenState<ValueTweener<T>>(std::move(getter), std::move(setter), end, duration));
 }
 
 // Transform helpers reach the transform through a Ref to its object, never a stored pointer.
@@ -26,35 +27,47 @@ Tween onTransform(Transform& transform, Tween tween) {
     return tween.setTarget(transform.gameObject());
 }
 
+// A Vec3 of a transform through two stateless functions.
+template <class Get, class Set> struct Vec3Access {
+    Ref<GameObject> object;
+    [[no_unique_address]] Get read;
+    [[no_unique_address]] Set write;
+    Vec3 get() const { return object ? read(object->transform()) : Vec3(0); }
+    void set(const Vec3& v) const {
+        if (object) write(object->transform(), v);
+    }
+};
+
 template <class Get, class Set>
 Tween vec3Tween(Transform& transform, Get get, Set set, const Vec3& end, float duration) {
-    Ref<GameObject> object(transform.gameObject());
-    return onTransform(transform,
-                       valueTween<Vec3>([object, get] { return object ? get(object->transform()) : Vec3(0); },
-                                        [object, set](const Vec3& v) {
-                                            if (object) set(object->transform(), v);
-                                        },
-                                        end, duration));
+    using Access = Vec3Access<Get, Set>;
+    Access access{Ref<GameObject>(transform.gameObject()), get, set};
+    return onTransform(transform, start(makeTweenState<ValueTweener<Vec3, Access>>(access, end, duration)));
 }
 
 // One axis of a position; the other two are read live, so other motion is not overwritten.
+struct AxisAccess {
+    Ref<GameObject> object;
+    int axis;
+    bool local;
+    Vec3 read(const Transform& t) const { return local ? t.localPosition() : t.position(); }
+    float get() const { return object ? read(object->transform())[axis] : 0.0f; }
+    void set(const float& v) const {
+        if (!object) return;
+        Transform& t = object->transform();
+        Vec3 p = read(t);
+        p[axis] = v;
+        if (local)
+            t.setLocalPosition(p);
+        else
+            t.setPosition(p);
+    }
+};
+
 Tween axisTween(Transform& transform, int axis, bool local, float end, float duration) {
-    Ref<GameObject> object(transform.gameObject());
-    auto read = [local](const Transform& t) { return local ? t.localPosition() : t.position(); };
-    return onTransform(
-        transform,
-        valueTween<float>([object, axis, read] { return object ? read(object->transform())[axis] : 0.0f; },
-                          [object, axis, local, read](const float& v) {
-                              if (!object) return;
-                              Transform& t = object->transform();
-                              Vec3 p = read(t);
-                              p[axis] = v;
-                              if (local)
-                                  t.setLocalPosition(p);
-                              else
-                                  t.setPosition(p);
-                          },
-                          end, duration));
+    AxisAccess access{Ref<GameObject>(transform.gameObject()), axis, local};
+    return onTransform(transform,
+                       start(makeTweenState<ValueTweener<float, AxisAccess>>(access, end, duration)));
 }
 
 Tween rotationTween(Transform& transform, bool local, const Vec3& endEuler, float duration, RotateMode mode) {
@@ -108,13 +121,13 @@ Tween toAlpha(std::function<Vec4()> getter, std::function<void(const Vec4&)> set
 }
 
 Tween gradient(const Gradient& gradient, std::function<void(const Vec4&)> setter, float duration) {
-    return start(std::make_shared<GradientTweener>(gradient, std::move(setter), duration));
+    return start(makeTweenState<GradientTweener>(gradient, std::move(setter), duration));
 }
 
 Tween punch(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, const Vec3& amount,
             float duration, int vibrato, float elasticity) {
-    auto state = std::make_shared<PunchTweener>(std::move(getter), std::move(setter), amount, duration,
-                                                vibrato, elasticity);
+    auto state = makeTweenState<PunchTweener>(std::move(getter), std::move(setter), amount, duration, vibrato,
+                                              elasticity);
     state->ease = Ease::Linear;
     return start(std::move(state));
 }
@@ -122,7 +135,7 @@ Tween punch(std::function<Vec3()> getter, std::function<void(const Vec3&)> sette
 Tween rotation(std::function<Quat()> getter, std::function<void(const Quat&)> setter, const Vec3& endEuler,
                float duration, RotateMode mode) {
     return start(
-        std::make_shared<RotationTweener>(std::move(getter), std::move(setter), endEuler, duration, mode));
+        makeTweenState<RotationTweener>(std::move(getter), std::move(setter), endEuler, duration, mode));
 }
 
 Tween move(Transform& transform, const Vec3& end, float duration) {
@@ -196,14 +209,14 @@ Tween punchPosition(Transform& transform, const Vec3& amount, float duration, in
 }
 
 Sequence sequence() {
-    auto state = std::make_shared<SequenceState>();
+    auto state = makeTweenState<SequenceState>();
     Sequence handle(state);
     TweenManager::add(std::move(state));
     return handle;
 }
 
 Tween delayedCall(float seconds, std::function<void()> fn, bool unscaled) {
-    auto state = std::make_shared<TweenState>();
+    auto state = makeTweenState<TweenState>();
     state->duration = std::max(0.0f, seconds);
     state->ease = Ease::Linear;
     state->unscaled = unscaled;

@@ -57,7 +57,16 @@ void Canvas::updateLayout() {
     } else {
         root.applyLayout();
     }
+    // The pointer asks for a layout at every event and the frame once more: most find nothing
+    // changed since the last.
+    if (m_hasLaidOut && layoutStamp() == m_laidOut) return;
     layoutTree(transform());
+    m_laidOut = layoutStamp(); // after its own writes, so the next still frame matches
+    m_hasLaidOut = true;
+}
+
+Canvas::LayoutStamp Canvas::layoutStamp() const {
+    return LayoutStamp{scene().hierarchyVersion(), RectTransform::edits()};
 }
 
 void Canvas::setCamera(Camera& camera) {
@@ -96,14 +105,14 @@ namespace {
 
 template <class Fn> void forLiveGraphics(GameObject& go, Fn fn) {
     for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isLive()) fn(*g);
+        if (auto* g = componentCast<Graphic>(c.get()); g && g->isLive()) fn(*g);
 }
 
 void collectTargets(Transform& t, std::vector<Graphic*>& out) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf()) return;
     for (const auto& c : go.components()) // in place: a list of the groups would be allocated
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isLive() && !g->blocksRaycasts()) return;
+        if (auto* g = componentCast<CanvasGroup>(c.get()); g && g->isLive() && !g->blocksRaycasts()) return;
     forLiveGraphics(go, [&](Graphic& g) {
         if (g.raycastTarget()) out.push_back(&g);
     });
@@ -140,9 +149,9 @@ void Canvas::buildDrawList(UiDrawList& out) const {
         graphics.clear();
         for (const auto& c : go.components()) {
             if (!c->isLive()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            if (auto* g = componentCast<Graphic>(c.get()))
                 graphics.push_back(g);
-            else if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
+            else if (auto* group = componentCast<CanvasGroup>(c.get()))
                 alpha *= group->alpha();
         }
         if (alpha <= 0.0f) return; // nothing below a fully transparent group shows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -76,12 +77,22 @@ class Canvas : public Cloneable<Canvas, Behaviour> {
     static void inDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
 
   private:
+    // What the tree's layout depends on; while it reads the same, laying the tree out again would
+    // write nothing.
+    struct LayoutStamp {
+        std::uint64_t hierarchy = 0;
+        std::uint64_t edits = 0;
+        bool operator==(const LayoutStamp&) const = default;
+    };
+    LayoutStamp layoutStamp() const;
     Mat4 outputMatrix(const Transform& t) const;
 
     RenderMode m_mode = RenderMode::ScreenSpaceOverlay;
     int m_sortingOrder = 0;
     float m_scaleFactor = 1.0f;
     CameraLink m_camera;
+    LayoutStamp m_laidOut; // at the end of the last layout of the tree
+    bool m_hasLaidOut = false;
 };
 
 } // namespace engine

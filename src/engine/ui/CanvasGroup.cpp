@@ -11,7 +11,7 @@ namespace {
 template <class F> void forGroupsAbove(const GameObject& object, F each) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isLive())
+            if (auto* g = componentCast<CanvasGroup>(c.get()); g && g->isLive())
                 if (!each(*g)) return;
 }
 

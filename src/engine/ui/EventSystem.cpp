@@ -40,11 +40,17 @@ bool EventSystem::isPointerOverUi() const {
 template <class H, class Fn> void EventSystem::execute(const Ref<GameObject>& target, Fn call) {
     if (!target) return;
     // Handlers may create or destroy objects; take the list first and check each one is still live.
-    std::vector<Ref<Component>> handlers;
+    if (m_handlerLists.size() <= m_executeDepth)
+        m_handlerLists.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    std::vector<Ref<Component>>& handlers = *m_handlerLists[m_executeDepth];
+    handlers.clear();
     for (const auto& c : target->components())
-        if (c->isLive() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+        if (c->isLive() && componentCast<H>(c.get())) handlers.emplace_back(c.get());
+    ++m_executeDepth;
     for (const Ref<Component>& c : handlers)
-        if (c && c->isLive()) call(*dynamic_cast<H*>(c.get()));
+        if (c && c->isLive()) call(*componentCast<H>(c.get()));
+    --m_executeDepth;
+    handlers.clear();
 }
 
 void EventSystem::handle(const PointerEvent& event) {

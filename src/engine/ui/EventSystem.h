@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneService.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerHandlers.h"
@@ -51,7 +54,7 @@ class EventSystem : public SceneService {
         for (GameObject* go = from; go;
              go = go->transform().parent() ? &go->transform().parent()->gameObject() : nullptr)
             for (const auto& c : go->components())
-                if (c->isLive() && dynamic_cast<H*>(c.get())) return go;
+                if (c->isLive() && componentCast<H>(c.get())) return go;
         return nullptr;
     }
 
@@ -64,6 +67,10 @@ class EventSystem : public SceneService {
 
     Scene& m_scene;
     mutable std::vector<Canvas*> m_canvases; // raycast's, kept between frames
+    // execute's lists of handlers, one per nesting depth (a handler may raise another event),
+    // kept so that routing an event allocates nothing.
+    std::vector<std::unique_ptr<std::vector<Ref<Component>>>> m_handlerLists;
+    std::size_t m_executeDepth = 0;
     std::uint64_t m_token = 0;
     float m_dragThreshold = 5.0f;
     PointerEventData m_data;

@@ -21,36 +21,44 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::setAnchorMin(Vec2 v) {
+    if (v != m_anchorMin) ++s_edits;
     m_anchorMin = v;
     applyLayout();
 }
 void RectTransform::setAnchorMax(Vec2 v) {
+    if (v != m_anchorMax) ++s_edits;
     m_anchorMax = v;
     applyLayout();
 }
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    if (min != m_anchorMin || max != m_anchorMax) ++s_edits;
     m_anchorMin = min;
     m_anchorMax = max;
     applyLayout();
 }
 void RectTransform::setPivot(Vec2 v) {
+    if (v != m_pivot) ++s_edits;
     m_pivot = v;
     applyLayout();
 }
 void RectTransform::setAnchoredPosition(Vec2 v) {
+    if (v != anchoredPosition()) ++s_edits;
     m_anchoredPosition = v;
     if (m_hasWritten) m_written = Vec2(transform().localPosition()); // the new value wins over any move
     applyLayout();
 }
 void RectTransform::setSizeDelta(Vec2 v) {
+    if (v != m_sizeDelta) ++s_edits;
     m_sizeDelta = v;
     applyLayout();
 }
 void RectTransform::setAnchorsAndPivot(Vec2 v) {
+    ++s_edits;
     m_anchorMin = m_anchorMax = m_pivot = v;
     applyLayout();
 }
 void RectTransform::stretch(Vec2 insetMin, Vec2 insetMax) {
+    ++s_edits;
     m_anchorMin = Vec2(0.0f);
     m_anchorMax = Vec2(1.0f);
     m_sizeDelta = -(insetMin + insetMax);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -65,6 +66,12 @@ class RectTransform : public Cloneable<RectTransform, Component> {
     // Writes the pivot's place into the Transform; the canvas runs this top-down each frame.
     void applyLayout();
 
+    // Counts the edits of any element's anchors, pivot, anchored position or size. With the
+    // hierarchy's version it tells a canvas that nothing it lays out changed since it last did. A
+    // Transform moved by other code needs no layout: the move is adopted whenever it is read or
+    // laid out, and the children's places hang on sizes, not positions.
+    static std::uint64_t edits() { return s_edits; }
+
   private:
     Vec2 anchorReference(const Rect& parent) const;
 
@@ -77,6 +84,7 @@ class RectTransform : public Cloneable<RectTransform, Component> {
     mutable const Transform* m_parentSeen = nullptr; // the parent m_parentRect was looked up for
     mutable Ref<RectTransform> m_parentRect;
     bool m_hasWritten = false;
+    static inline std::uint64_t s_edits = 0;
 };
 
 } // namespace engine

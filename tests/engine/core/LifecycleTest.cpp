@@ -242,3 +242,80 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
 }
 
 } // namespace
+
+namespace {
+
+// Behaviours that override only some of the per-frame hooks, some of them through a base class.
+struct UpdateOnly : Behaviour {
+    UpdateOnly(Lines& j, std::string l) : journal(&j), label(std::move(l)) {}
+    void update() override { journal->push_back(label + ".update"); }
+    Lines* journal;
+    std::string label;
+};
+struct InheritsUpdate : UpdateOnly {
+    using UpdateOnly::UpdateOnly;
+};
+struct LateOnly : Behaviour {
+    LateOnly(Lines& j, std::string l) : journal(&j), label(std::move(l)) {}
+
+  protected:
+    void lateUpdate() override { journal->push_back(label + ".lateUpdate"); }
+
+  private:
+    Lines* journal;
+    std::string label;
+};
+struct NoHooks : Behaviour {};
+
+} // namespace
+
+TEST_F(LifecycleTest, EachHookReachesEveryClassThatOverridesItInPriorityOrder) {
+    ExecutionOrder::set<InheritsUpdate>(-10);
+    GameObject& o = scene.createObject("o");
+    o.addComponent<UpdateOnly>(journal, "plain");
+    o.addComponent<NoHooks>();
+    o.addComponent<LateOnly>(journal, "late");
+    o.addComponent<InheritsUpdate>(journal, "inherited");
+    add(o, "all");
+    scene.frame(0.02);
+    take();
+    scene.frame(0.02);
+    EXPECT_EQ(take(), (Lines{"all.fixedUpdate", "inherited.update", "plain.update", "all.update",
+                             "late.lateUpdate", "all.lateUpdate"}));
+}
+
+// The frame keeps its lists between frames; each change of who is live must show in the next one.
+TEST_F(LifecycleTest, SwitchingBehavioursOffAndOnShowsInTheNextFrame) {
+    GameObject& a = scene.createObject("a");
+    GameObject& b = scene.createObject("b");
+    Recorder& ra = add(a, "a");
+    add(b, "b");
+    scene.frame(0.01);
+    take();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        {"a disabled", [&] { ra.setEnabled(false); }, {"a.onDisable", "b.update", "b.lateUpdate"}},
+        {"a enabled again",
+         [&] { ra.setEnabled(true); },
+         {"a.onEnable", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"}},
+        {"off and on before the frame",
+         [&] {
+             a.setActive(false);
+             a.setActive(true);
+         },
+         {"a.onDisable", "a.onEnable", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"}},
+        {"b destroyed",
+         [&] { scene.destroy(b); },
+         {"b.onDisable", "b.onDestroy", "a.update", "a.lateUpdate"}},
+        {"nothing", [] {}, {"a.update", "a.lateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        scene.frame(0.001); // no fixed step in any of these frames
+        EXPECT_EQ(take(), c.expected) << c.what;
+    }
+}

@@ -146,3 +146,63 @@ TEST(SearchTest, EveryChangeToTheHierarchyShowsInTheNextSearchByName) {
 }
 
 } // namespace
+
+namespace {
+
+// Interfaces a component may carry beside its main base, so a cast to one moves the pointer.
+struct Clickable {
+    virtual ~Clickable() = default;
+    int clicks = 0;
+};
+struct Hoverable {
+    virtual ~Hoverable() = default;
+    int hovers = 0;
+};
+struct Widget : Behaviour {};
+struct PushButton : Widget, Clickable {};
+struct HoverButton : PushButton, Hoverable {};
+struct Tooltip : Behaviour, Hoverable {};
+struct Plain : Component {};
+
+// Answers of a type search are worked out once per class and then reused; every pair of class
+// and target must answer as dynamic_cast does, whichever of them was asked first.
+template <class T> void expectSameCasts(const GameObject& o) {
+    for (const auto& c : o.components()) {
+        Component* component = c.get();
+        EXPECT_EQ(componentCast<T>(component), dynamic_cast<T*>(component))
+            << typeid(*component).name() << " as " << typeid(T).name();
+        const Component* constant = component;
+        EXPECT_EQ(componentCast<T>(constant), dynamic_cast<const T*>(constant));
+    }
+}
+
+} // namespace
+
+TEST(SearchTest, TypeSearchesAnswerAsDynamicCastDoesForEveryClassAndTarget) {
+    Scene scene;
+    GameObject& o = scene.createObject("o");
+    o.addComponent<Plain>();
+    o.addComponent<Tooltip>();
+    o.addComponent<HoverButton>();
+    o.addComponent<PushButton>();
+    o.addComponent<Widget>();
+    for (int round = 0; round < 2; ++round) { // the second round reads the kept answers
+        expectSameCasts<Hoverable>(o);
+        expectSameCasts<Clickable>(o);
+        expectSameCasts<PushButton>(o);
+        expectSameCasts<Widget>(o);
+        expectSameCasts<Behaviour>(o);
+        expectSameCasts<Component>(o);
+        expectSameCasts<Plain>(o);
+    }
+    HoverButton& hb = *o.getComponent<HoverButton>();
+    Hoverable* viaSearch = o.getComponent<Hoverable>();
+    ASSERT_NE(viaSearch, nullptr);
+    EXPECT_EQ(viaSearch, static_cast<Hoverable*>(o.getComponent<Tooltip>())) << "the first in order";
+    std::vector<Hoverable*> all = o.getComponents<Hoverable>();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1], static_cast<Hoverable*>(&hb));
+    all[1]->hovers = 3; // the adjusted pointer reaches the real member
+    EXPECT_EQ(hb.hovers, 3);
+    EXPECT_EQ(o.getComponents<Clickable>().size(), 2u);
+}

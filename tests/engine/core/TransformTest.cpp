@@ -55,3 +55,56 @@ TEST(TransformTest, FindsChildrenByNamePathAndDepth) {
 }
 
 } // namespace
+
+namespace {
+
+void expectSameRotation(const Quat& a, const Quat& b) {
+    EXPECT_GT(std::abs(glm::dot(a, b)), 1.0f - 1e-5f);
+}
+
+} // namespace
+
+// World rotations are kept between reads; every way an ancestor can turn must reach the child.
+TEST(TransformTest, ChildRotationFollowsEveryChangeAbove) {
+    Scene scene;
+    GameObject& root = scene.createObject("root");
+    GameObject& mid = scene.createObject("mid", &root);
+    GameObject& leaf = scene.createObject("leaf", &mid);
+    GameObject& other = scene.createObject("other");
+    leaf.transform().setLocalRotation(fromEuler(0, 10, 0));
+    expectSameRotation(leaf.transform().rotation(), fromEuler(0, 10, 0));
+    root.transform().setRotation(fromEuler(0, 90, 0));
+    expectSameRotation(leaf.transform().rotation(), fromEuler(0, 100, 0));
+    mid.transform().setLocalEulerAngles({0, -30, 0});
+    expectSameRotation(leaf.transform().rotation(), fromEuler(0, 70, 0));
+    other.transform().setRotation(fromEuler(0, 45, 0));
+    mid.transform().setParent(&other.transform(), false);
+    expectSameRotation(leaf.transform().rotation(), fromEuler(0, 25, 0));
+    other.transform().rotate({0, 5, 0});
+    expectSameRotation(leaf.transform().rotation(), fromEuler(0, 30, 0));
+    expectNear(leaf.transform().forward(), fromEuler(0, 30, 0) * kForward);
+}
+
+TEST(TransformTest, SetPositionAndRotationMatchesSettingEachUnderATurnedScaledParent) {
+    Scene scene;
+    GameObject& parent = scene.createObject("parent");
+    parent.transform().setPosition({3, 1, -2});
+    parent.transform().setRotation(fromEuler(20, 60, 10));
+    parent.transform().setLocalScale({2, 2, 2});
+    GameObject& both = scene.createObject("both", &parent);
+    GameObject& each = scene.createObject("each", &parent);
+    GameObject& child = scene.createObject("child", &both);
+    child.transform().setLocalPosition({0, 0, 1});
+    const Vec3 p(7, -1, 4);
+    const Quat q = fromEuler(5, 200, -15);
+    std::uint64_t before = child.transform().changeCount();
+    both.transform().setPositionAndRotation(p, q);
+    each.transform().setPosition(p);
+    each.transform().setRotation(q);
+    expectNear(both.transform().localPosition(), each.transform().localPosition());
+    expectSameRotation(both.transform().localRotation(), each.transform().localRotation());
+    expectNear(both.transform().position(), p);
+    expectSameRotation(both.transform().rotation(), q);
+    EXPECT_GT(child.transform().changeCount(), before) << "the subtree hears of the move";
+    expectNear(child.transform().position(), p + q * Vec3(0, 0, 2));
+}

@@ -365,6 +365,42 @@ TEST_F(AdNetworkTest, MaskingKeepsOnlyTheLastFourCharacters) {
     EXPECT_EQ(engine::AdNetworkLog::mask(""), "****");
 }
 
+// Lines asked for every few frames are written from a kept buffer; whatever a line holds, the
+// text must be the one nlohmann writes.
+TEST_F(AdNetworkTest, KeptBufferWritesTheJournalsOwnText) {
+    using Line = engine::AdNetworkLog::Line;
+    auto make = [](double t, std::string op, std::optional<std::string> format,
+                   std::optional<std::string> placement, std::optional<int> code,
+                   nlohmann::ordered_json value) {
+        Line l;
+        l.t = t;
+        l.op = std::move(op);
+        l.format = std::move(format);
+        l.placement = std::move(placement);
+        l.code = code;
+        l.value = std::move(value);
+        return l;
+    };
+    const std::vector<Line> lines = {
+        make(0.0, "isRewardedAdReady", "rewarded", std::nullopt, std::nullopt, true),
+        make(12.3456, "isInterstitialReady", "interstitial", std::nullopt, std::nullopt, false),
+        make(3.0, "rewardedLoadFailed", "rewarded", std::nullopt, -1003, "ad-unit-7"),
+        make(1234567.0005, "showRewardedAd", "rewarded", "Double \"coins\"\\end", std::nullopt, nullptr),
+        make(0.0004, "setBannerPlacement", "banner", "tab\there\nnew\x01\x1f\x7f", 0, 42),
+        make(7.5, "rewardReceived", "rewarded", std::nullopt, std::nullopt, 2.5),
+        make(7.5, "sdkInitialized", std::nullopt, std::nullopt, std::nullopt, 18446744073709551615ull),
+        make(1.0, "showInterstitial", "interstitial", "caf\xc3\xa9", std::nullopt, nullptr),
+        make(2.0, "initialize", std::nullopt, std::nullopt, std::nullopt, {{"consent", true}}),
+    };
+    std::string buffer = "left over from the last line";
+    for (std::size_t i = 0; i < 7; ++i) {
+        ASSERT_TRUE(engine::AdNetworkLog::formatInto(buffer, lines[i])) << i;
+        EXPECT_EQ(buffer, engine::AdNetworkLog::toJson(lines[i])) << i;
+    }
+    EXPECT_FALSE(engine::AdNetworkLog::formatInto(buffer, lines[7])) << "text outside ASCII goes to nlohmann";
+    EXPECT_FALSE(engine::AdNetworkLog::formatInto(buffer, lines[8])) << "so does a structured value";
+}
+
 TEST_F(AdNetworkTest, TheSameCallsWriteTheSameJournal) {
     configure([](engine::AdNetworkSettings& s) {
         s.rewarded.fillRate = 0.5;

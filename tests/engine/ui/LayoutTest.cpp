@@ -208,3 +208,62 @@ TEST_F(UiTest, WorldSpaceCanvasHitTestsThroughARenderCamera) {
 }
 
 } // namespace
+
+// A canvas lays its tree out again only when something below it changed since the last time; each
+// kind of change must still reach an element whose place depends on its parent's size.
+TEST_F(UiTest, AStillCanvasIsLaidOutAgainAfterAnyChangeBelowIt) {
+    struct Tree {
+        GameObject* panel;
+        GameObject* leaf; // at the panel's top right corner: its local x is half the panel's width
+        GameObject* other;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Tree&)> apply;
+        float moved = 0.0f; // how far other code moved the leaf from its anchor
+    };
+    const std::vector<Case> cases = {
+        {"parent resized", [](Tree& t) { RectTransform::of(*t.panel).setSizeDelta(Vec2(600.0f, 400.0f)); }},
+        {"window resized", [](Tree&) { Screen::setSize(540, 720); }},
+        {"moved to another parent and back",
+         [&](Tree& t) {
+             t.leaf->transform().setParent(&t.other->transform(), false);
+             canvas->updateLayout();
+             t.leaf->transform().setParent(&t.panel->transform(), false);
+         }},
+        {"switched on after its parent resized",
+         [&](Tree& t) {
+             t.leaf->setActive(false);
+             RectTransform::of(*t.panel).setSizeDelta(Vec2(800.0f, 400.0f));
+             canvas->updateLayout();
+             t.leaf->setActive(true);
+         }},
+        {"moved by other code, then its parent resized",
+         [&](Tree& t) {
+             t.leaf->transform().setLocalPosition(t.leaf->transform().localPosition() +
+                                                  Vec3(10.0f, 0.0f, 0.0f));
+             canvas->updateLayout();
+             RectTransform::of(*t.panel).setSizeDelta(Vec2(700.0f, 400.0f));
+         },
+         10.0f},
+    };
+    for (const Case& c : cases) {
+        Screen::setSize(540, 960);
+        Tree t;
+        t.panel = &scene.createObject("panel", &canvas->gameObject());
+        RectTransform::of(*t.panel).stretch(Vec2(100.0f, 0.0f), Vec2(100.0f, 0.0f));
+        t.other = &rect(canvas->gameObject(), "other", Vec2(0.0f), Vec2(10.0f, 10.0f));
+        t.leaf = &rect(*t.panel, "leaf", Vec2(0.0f), Vec2(10.0f, 10.0f));
+        RectTransform::of(*t.leaf).setAnchorsAndPivot(Vec2(1.0f));
+        RectTransform::of(*t.leaf).setPivot(Vec2(0.5f));
+        canvas->updateLayout();
+        canvas->updateLayout(); // a still frame
+        c.apply(t);
+        canvas->updateLayout();
+        const float half = RectTransform::of(*t.panel).rect().size.x * 0.5f;
+        EXPECT_NEAR(t.leaf->transform().localPosition().x, half + c.moved, 1e-3f) << c.change;
+        EXPECT_NEAR(RectTransform::of(*t.leaf).anchoredPosition().x, c.moved, 1e-3f) << c.change;
+        scene.destroy(*t.panel);
+        scene.destroy(*t.other);
+    }
+}
