@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace glidepath {
 
@@ -20,6 +23,16 @@ class LevelLimit : public engine::Behaviour {
 
   private:
     void setInLimits(bool i_InLimits);
+    IPlaneInLimits* plane();
+
+    // The plane, found once and kept while it is alive and active (the game has one).
+    engine::Ref<engine::Component> m_Plane;
+    // Every collider in the volume stays each step: once the plane is told it is in limits, the
+    // rest of that step has nothing to add, unless a volume told it otherwise meanwhile.
+    std::uint64_t m_ToldFrame = 0;
+    float m_ToldStepTime = -1.0f;
+    std::uint64_t m_ToldOuts = 0;
+    bool m_Told = false;
 };
 
 } // namespace glidepath

@@ -47,3 +47,71 @@ TEST(LevelLimitTest, StayingInsideSetsThePlaneInLimitsAndLeavingSetsItOut) {
 }
 
 } // namespace
+
+namespace {
+
+// Every collider inside stays each step, and the plane is told once a step that it is in
+// limits; a collider leaving another volume in that step still has the last word over those
+// before it, and a collider staying after it sets the plane back in limits.
+TEST(LevelLimitTest, EachStepEndsWithTheLastWordOfAnyVolume) {
+    engine::Time::reset();
+    engine::Physics::resetSettings();
+    engine::Scene scene;
+    scene.start();
+    // Created first, the crates come first in each step's order: a stays in the large volume,
+    // a leaves the small one, b stays in the large one.
+    auto crate = [&](const char* name, float x) -> engine::GameObject& {
+        engine::GameObject& o = scene.createObject(name);
+        o.transform().setPosition(engine::Vec3(x, 0.0f, 0.0f));
+        o.addComponent<engine::BoxCollider>(engine::Vec3(1.0f));
+        o.addComponent<engine::Rigidbody>().setIsKinematic(true);
+        return o;
+    };
+    engine::GameObject& a = crate("A", 0.0f);
+    crate("B", 5.0f);
+    for (float size : {20.0f, 4.0f}) {
+        engine::GameObject& volume = scene.createObject("LevelLimit");
+        volume.addComponent<engine::BoxCollider>(engine::Vec3(size)).setIsTrigger(true);
+        volume.addComponent<glidepath::LevelLimit>();
+    }
+    auto& plane = scene.createObject("Plane").addComponent<RecordingPlane>();
+    for (int i = 0; i < 3; ++i)
+        scene.frame(0.02);
+    EXPECT_EQ(plane.changes, (std::vector<bool>(4, true))) << "each volume once in each step after the first";
+
+    plane.changes.clear();
+    a.transform().setPosition(engine::Vec3(-5.0f, 0.0f, 0.0f));
+    scene.frame(0.02);
+    EXPECT_EQ(plane.changes, (std::vector<bool>{true, false, true}));
+}
+
+// The plane told is the one found at each step: a plane switched off is told nothing more, and
+// the one that takes its place is told from its first step.
+TEST(LevelLimitTest, TellsThePlaneActiveAtEachStep) {
+    engine::Time::reset();
+    engine::Physics::resetSettings();
+    engine::Scene scene;
+    scene.start();
+    engine::GameObject& volume = scene.createObject("LevelLimit");
+    volume.addComponent<engine::BoxCollider>(engine::Vec3(10.0f)).setIsTrigger(true);
+    volume.addComponent<glidepath::LevelLimit>();
+    engine::GameObject& crate = scene.createObject("Crate");
+    crate.addComponent<engine::BoxCollider>(engine::Vec3(1.0f));
+    crate.addComponent<engine::Rigidbody>().setIsKinematic(true);
+    engine::GameObject& first = scene.createObject("First");
+    auto& one = first.addComponent<RecordingPlane>();
+    for (int i = 0; i < 3; ++i)
+        scene.frame(0.02);
+    EXPECT_EQ(one.changes, (std::vector<bool>{true, true}));
+
+    first.setActive(false);
+    engine::GameObject& second = scene.createObject("Second");
+    auto& two = second.addComponent<RecordingPlane>();
+    one.changes.clear();
+    for (int i = 0; i < 2; ++i)
+        scene.frame(0.02);
+    EXPECT_TRUE(one.changes.empty());
+    EXPECT_EQ(two.changes, (std::vector<bool>{true, true}));
+}
+
+} // namespace

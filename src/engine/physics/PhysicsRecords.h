@@ -29,21 +29,35 @@ struct BodyRecord;
 // contact test; two such objects touch exactly as they did, so their contacts are kept.
 struct RestWatch {
     btTransform pose = btTransform::getIdentity();
+    btTransform before = btTransform::getIdentity(); // the pose before the last change
     const btCollisionShape* shape = nullptr;
     int shapeRevision = -1;
     bool known = false;
+
+    // Whether the last look found the same shape as the one before.
+    bool sameShape = false;
 
     // True when the object is where and what it was at the last look.
     bool stillSinceLastLook(const btCollisionObject& o) {
         const btCollisionShape* s = o.getCollisionShape();
         int revision = s && s->isCompound() ? static_cast<const btCompoundShape*>(s)->getUpdateRevision() : 0;
-        if (known && s == shape && revision == shapeRevision && o.getWorldTransform() == pose) return true;
+        sameShape = known && s == shape && revision == shapeRevision;
+        if (sameShape && o.getWorldTransform() == pose) return true;
+        before = pose;
         pose = o.getWorldTransform();
         shape = s;
         shapeRevision = revision;
         known = true;
         return false;
     }
+};
+
+// Whether a moving object kept its place under the topmost transform above it since the last
+// look: two such objects under one top move as one piece, so their contacts stay as they were.
+struct CarryWatch {
+    const Transform* top = nullptr; // only compared, never followed
+    std::vector<float> values; // the local poses from the object up to the top, and the top's scale
+    bool known = false;
 };
 
 struct ColliderRecord {
@@ -74,11 +88,13 @@ struct ColliderRecord {
     // Static colliders and triggers of a body are objects of their own.
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
+    bool placed = true; // the object was put in the world or moved since the last look at it
 
     btTransform relative = btTransform::getIdentity(); // shape pose in the body's frame
     std::vector<float> relativeInputs;                 // what relative was made from
     std::uint64_t seenChange = ~std::uint64_t(0);
     RestWatch rest;
+    CarryWatch carry;
 };
 
 struct BodyRecord {
@@ -116,6 +132,7 @@ struct BodyRecord {
     Vec3 movePosition{0.0f};
     Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     RestWatch rest;
+    CarryWatch carry;
 };
 
 inline btVector3 toBt(const Vec3& v) {

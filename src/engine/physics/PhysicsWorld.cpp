@@ -30,9 +30,13 @@ using detail::toVec3;
 namespace {
 
 constexpr std::uint64_t kNever = ~std::uint64_t(0);
-// userIndex2 of a collision object: whether it rests since the last step (see markRestingObjects).
+// userIndex2 of a collision object (see markRestingObjects): whether it rests since the last
+// step, or moved only as part of the piece under its topmost transform.
 constexpr int kResting = 1;
-constexpr int kMoving = 0;
+constexpr int kCarried = 2;
+// Points of a pair carried as one piece are tested afresh this often all the same, so rounding
+// in the kept normals never builds up.
+constexpr int kCarriedSteps = 16;
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
 PairKey keyOf(std::uint64_t a, std::uint64_t b) {
@@ -86,8 +90,46 @@ struct PhysicsWorld::Impl {
             manifolds[i]->clearManifold();
     }
 
+    static const Transform* topOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == detail::kColliderObject)
+            return static_cast<const ColliderRecord*>(o->getUserPointer())->carry.top;
+        if (o->getUserIndex() == detail::kBodyObject)
+            return static_cast<const BodyRecord*>(o->getUserPointer())->carry.top;
+        return nullptr;
+    }
+
+    static const btTransform* poseBeforeOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == detail::kColliderObject)
+            return &static_cast<const ColliderRecord*>(o->getUserPointer())->rest.before;
+        if (o->getUserIndex() == detail::kBodyObject)
+            return &static_cast<const BodyRecord*>(o->getUserPointer())->rest.before;
+        return nullptr;
+    }
+
+    // Moves the points of a pair carried as one piece along with it: Bullet keeps each point in
+    // both objects' frames but the normal in the world, so the normal turns with its object.
+    static void carryManifolds(btBroadphasePair& pair) {
+        static thread_local btManifoldArray manifolds;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) {
+            btPersistentManifold& m = *manifolds[i];
+            const btTransform* before = poseBeforeOf(m.getBody1());
+            if (before) {
+                const btMatrix3x3 turn =
+                    m.getBody1()->getWorldTransform().getBasis() * before->getBasis().transpose();
+                for (int j = 0; j < m.getNumContacts(); ++j) {
+                    btManifoldPoint& p = m.getContactPoint(j);
+                    p.m_normalWorldOnB = (turn * p.m_normalWorldOnB).normalized();
+                }
+            }
+            m.refreshContactPoints(m.getBody0()->getWorldTransform(), m.getBody1()->getWorldTransform());
+        }
+    }
+
     // Drops contacts of pairs that may not touch; stale manifold points would otherwise keep pushing.
-    // A pair's m_internalTmpValue is 1 while it is settled without Bullet's contact test.
+    // A pair's m_internalTmpValue is 1 while it is settled without Bullet's contact test, 0 after
+    // Bullet's test and -n after n steps that kept the points of that test.
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
         auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -96,9 +138,19 @@ struct PhysicsWorld::Impl {
             clearManifolds(pair);
             return;
         }
+        const int markA = a->getUserIndex2();
+        const int markB = b->getUserIndex2();
+        const bool pointsKept = pair.m_algorithm && pair.m_internalTmpValue <= 0;
         // Two objects that neither move nor change touch as they did: Bullet's points stay valid.
-        bool resting = a->getUserIndex2() == kResting && b->getUserIndex2() == kResting;
-        if (resting && pair.m_algorithm && pair.m_internalTmpValue == 0) return;
+        if (pointsKept && (markA & kResting) && (markB & kResting)) return;
+        // Two that moved as one piece (the parts of a plane in flight) touch as they did too, at
+        // points that moved with them.
+        if (pointsKept && (markA & kCarried) && (markB & kCarried) &&
+            pair.m_internalTmpValue > -kCarriedSteps && topOf(a) == topOf(b)) {
+            carryManifolds(pair);
+            --pair.m_internalTmpValue;
+            return;
+        }
         bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
         // Most pairs the broadphase finds lie well inside a box (a trigger pair only asks whether
         // the shapes overlap: a level's bounds, a landing zone) or well clear of a box or the
@@ -270,12 +322,19 @@ struct PhysicsWorld::Impl {
         return body && body->direct ? body->solids[0] : nullptr;
     }
 
+    // A body without solid colliders (its triggers are objects of their own) touches nothing.
+    static bool emptyBody(const btCollisionObject* o) {
+        return o->getUserIndex() == detail::kBodyObject &&
+               static_cast<const BodyRecord*>(o->getUserPointer())->solids.empty();
+    }
+
     // A pair needs a body, never two parts of one body, and the layer matrix's consent.
     static bool objectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) {
         BodyRecord* ba = bodyOf(a);
         BodyRecord* bb = bodyOf(b);
         if (!ba && !bb) return false;
         if (ba == bb) return false;
+        if (emptyBody(a) || emptyBody(b)) return false;
         const ColliderRecord* ca = loneCollider(a);
         const ColliderRecord* cb = loneCollider(b);
         return ca && cb ? recordsMayTouch(*ca, *cb) : true;
@@ -330,6 +389,9 @@ struct PhysicsWorld::Impl {
         dispatcher.impl = this;
         dispatcher.setNearCallback(&nearCallback);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // Moved objects meet the others once a step, tree against tree, rather than each on its
+        // own as it moves: the plane's parts move together and share most of the walk.
+        broadphase.m_deferedcollide = true;
         world.setGravity(toBt(Physics::gravity()));
         // Static objects sleep and are re-boxed only when moved; moving ones are re-boxed every step.
         world.setForceUpdateAllAabbs(false);
@@ -529,6 +591,7 @@ struct PhysicsWorld::Impl {
         rec.layer = layerOf(rec);
         world.addCollisionObject(&o);
         rec.inWorld = true;
+        rec.placed = true;
     }
 
     // Whether the values relativePose reads (the body's scale, the local poses between the
@@ -788,6 +851,7 @@ struct PhysicsWorld::Impl {
                 rec->seenChange = ct.changeCount();
                 rec->object->setWorldTransform(poseOf(ct) * rec->shapeOffset);
                 world.updateSingleAabb(rec->object.get());
+                rec->placed = true;
             }
         }
     }
@@ -857,24 +921,93 @@ struct PhysicsWorld::Impl {
         return basis * local;
     }
 
-    // Interpolated bodies remember where the step started and ended.
-    // Marks the static and kinematic objects that kept their pose and shape since the last step
-    // (userIndex2 = kResting); everything else is tested afresh.
+    // Whether the local poses from t up to its topmost transform (and that one's scale) are
+    // those of the last look, which it notes.
+    static bool keptUnderTop(const Transform& t, detail::CarryWatch& w) {
+        std::vector<float>& seen = w.values;
+        std::size_t n = 0;
+        bool same = w.known;
+        auto note = [&](float v) {
+            if (n == seen.size()) {
+                seen.push_back(v);
+                same = false;
+            } else if (seen[n] != v) {
+                seen[n] = v;
+                same = false;
+            }
+            ++n;
+        };
+        const Transform* top = &t;
+        for (; top->parent(); top = top->parent()) {
+            for (int k = 0; k < 3; ++k)
+                note(top->localPosition()[k]);
+            for (int k = 0; k < 4; ++k)
+                note(top->localRotation()[k]);
+            for (int k = 0; k < 3; ++k)
+                note(top->localScale()[k]);
+        }
+        for (int k = 0; k < 3; ++k)
+            note(top->localScale()[k]);
+        if (n != seen.size()) {
+            seen.resize(n);
+            same = false;
+        }
+        if (w.top != top) same = false;
+        w.top = top;
+        w.known = true;
+        return same;
+    }
+
+    // The mark of a static or kinematic object: resting when it kept its pose and shape since
+    // the last step, carried when it moved but kept its shape and its place under its topmost
+    // transform. Only moving objects are followed under their tops (statics are the most).
+    static int markOf(const btCollisionObject& o, detail::RestWatch& rest, detail::CarryWatch& carry,
+                      const Transform& t, bool followsTransform) {
+        if (rest.stillSinceLastLook(o)) {
+            carry.known = false;
+            return kResting;
+        }
+        return keptUnderTop(t, carry) && rest.sameShape && followsTransform ? kCarried : 0;
+    }
+
+    // Marks the static and kinematic objects (userIndex2, see markOf); every other object is
+    // tested afresh.
     void markRestingObjects() {
         for (BodyRecord* b : bodyOrder) {
             if (!b->inWorld) continue;
             btRigidBody& body = *b->body;
-            bool still = body.isStaticOrKinematicObject() && b->rest.stillSinceLastLook(body);
-            if (!body.isStaticOrKinematicObject()) b->rest.known = false;
-            body.setUserIndex2(still ? kResting : kMoving);
+            if (!body.isStaticOrKinematicObject()) {
+                b->rest.known = false;
+                b->carry.known = false;
+                body.setUserIndex2(0);
+                continue;
+            }
+            body.setUserIndex2(
+                markOf(body, b->rest, b->carry, *b->transform, !b->hasMovePosition && !b->hasMoveRotation));
         }
         for (ColliderRecord* rec : colliderOrder) {
             if (!rec->inWorld || !rec->object) continue;
-            btCollisionObject& o = *rec->object;
-            o.setUserIndex2(rec->rest.stillSinceLastLook(o) ? kResting : kMoving);
+            // A static object moves only where pushPoses or placeOwnObject put it: most of a
+            // level's scenery rests without being looked at.
+            if (!rec->body && !rec->placed) {
+                if (rec->object->getUserIndex2() != kResting) {
+                    rec->carry.known = false;
+                    rec->object->setUserIndex2(kResting);
+                }
+                continue;
+            }
+            rec->placed = false;
+            // A body's trigger sits where the body is, which is its transform's pose unless the
+            // body was moved by position or rotation.
+            const BodyRecord* body = rec->body;
+            bool followsTransform = !body || (!body->hasMovePosition && !body->hasMoveRotation &&
+                                              (body->kinematic || body->transform == rec->carry.top));
+            rec->object->setUserIndex2(
+                markOf(*rec->object, rec->rest, rec->carry, *rec->transform, followsTransform));
         }
     }
 
+    // Interpolated bodies remember where the step started and ended.
     void notePosesBeforeStep() {
         for (BodyRecord* b : bodyOrder)
             if (b->rigidbody->interpolate())

@@ -491,3 +491,49 @@ TEST_F(NotificationTest, BoxCarriedOverAHeightFieldTouchesOnlyWhereTheGroundRise
     EXPECT_EQ(sweep(6.0f), std::vector<float>{}) << "row 3 is flat";
     EXPECT_EQ(sweep(0.0f), std::vector<float>{}) << "row 0 is flat";
 }
+
+// Two kinematic parts touching under one carrier that flies and turns, as the parts of a plane
+// do: the contact stays without flicker, its normal and points follow the carrier, and a part
+// moved under the carrier shows at once, even in a step in which the carrier moves too.
+TEST_F(NotificationTest, PartsCarriedAsOnePieceKeepTouchingAndFollowTheCarrier) {
+    GameObject& carrier = object("Carrier", Vec3(0.0f));
+    GameObject& a = object("A", Vec3(0.0f), &carrier);
+    a.addComponent<BoxCollider>(Vec3(1.0f));
+    a.addComponent<Rigidbody>().setIsKinematic(true);
+    GameObject& b = object("B", Vec3(0.9f, 0.0f, 0.0f), &carrier);
+    b.addComponent<BoxCollider>(Vec3(1.0f));
+    b.addComponent<Rigidbody>().setConstraints(kFreezeAll);
+    ContactJournal& seen = listen(a, "a");
+    int step = 0;
+    auto fly = [&] {
+        ++step;
+        carrier.transform().setPosition(Vec3(1.0f, 0.2f, 0.5f) * float(step));
+        carrier.transform().setEulerAngles(Vec3(2.0f, 3.0f, 1.0f) * float(step));
+        steps(1);
+    };
+    for (int i = 0; i < 40; ++i) {
+        fly();
+        ASSERT_FALSE(seen.last.contacts.empty()) << "step " << step;
+        const Vec3 across = carrier.transform().right();
+        for (const ContactPoint& cp : seen.last.contacts) {
+            EXPECT_GT(std::abs(glm::dot(cp.normal, across)), 0.999f) << "step " << step;
+            EXPECT_NEAR(cp.separation, -0.1f, 0.01f) << "step " << step;
+            EXPECT_LT(glm::length(cp.point - carrier.transform().position()), 1.5f) << "step " << step;
+        }
+    }
+    EXPECT_EQ(runLengths(take(), "a:"), (Lines{"a:CollisionEnter:B", "a:CollisionStay:B *39"}));
+
+    b.transform().setLocalPosition(Vec3(1.03f, 0.0f, 0.0f)); // just clear
+    fly();
+    EXPECT_EQ(take(), (Lines{"a:CollisionExit:B"}));
+    b.transform().setLocalPosition(Vec3(0.9f, 0.0f, 0.0f));
+    fly();
+    fly();
+    EXPECT_EQ(take(), (Lines{"a:CollisionEnter:B", "a:CollisionStay:B"}));
+    carrier.transform().setLocalScale(Vec3(2.0f));
+    fly();
+    EXPECT_EQ(take(), (Lines{"a:CollisionStay:B"}));
+    ASSERT_FALSE(seen.last.contacts.empty());
+    EXPECT_NEAR(seen.last.contacts.front().separation, -0.2f, 0.02f)
+        << "scaled up, they overlap twice as far";
+}
