@@ -1330,7 +1330,17 @@ struct PhysicsWorld::Impl {
                        collector.closestNormal, fraction * length);
     }
 
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4,096 contact manifolds and pair algorithms (about 4 MiB) from
+    // the start; a level keeps a few dozen pairs, and Bullet takes memory from the heap for any
+    // beyond the pools.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
