@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/GameManager.h"
@@ -25,14 +28,20 @@ namespace fs = std::filesystem;
 const fs::path kAssets = GLIDEPATH_ASSETS_DIR;
 constexpr double kFrame = 1.0 / 60.0;
 
-// The game scene with the first shipped level alone, played as a later stored level so that no
-// first-level hint slows the flight.
+// A folder with the first shipped level alone.
 fs::path testLevels() {
     fs::path dir = fs::temp_directory_path() / "glidepath_bench_camera_levels";
     fs::create_directories(dir);
     fs::copy_file(kAssets / "levels" / "01_meadow.json", dir / "01_meadow.json",
                   fs::copy_options::overwrite_existing);
     return dir;
+}
+
+// CPU time of every thread of the process so far, llvmpipe's rasteriser threads among them.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 bool inTheAir(glidepath::ePlaneState i_State) {
@@ -52,72 +61,114 @@ void takeOff(engine::Scene& i_Scene) {
     }
 }
 
+// The game scene drawn offscreen at 540 x 960 with a GL context made for it; shuts the game down
+// when it goes.
+struct OffscreenGame {
+    std::unique_ptr<engine::Window> window;
+
+    // i_Levels: the folder of level files; i_StoredLevel: the stored level the game starts at.
+    OffscreenGame(benchmark::State& state, const fs::path& i_Levels, int i_StoredLevel) {
+        engine::WindowOptions options;
+        options.width = 540;
+        options.height = 960;
+        options.offscreen = true;
+        options.vsync = false;
+        std::string error;
+        window = engine::Window::create(options, &error);
+        if (!window) {
+            std::string message = "no GL context: ";
+            message += error;
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        engine::Time::reset();
+        engine::Time::setDeterministic(true);
+        engine::PlayerPrefs::openInMemory();
+        engine::PlayerPrefs::setInt("HighScoreLevel", i_StoredLevel);
+        engine::AudioDevice::openLoopback();
+        glidepath::LoadConfiguration(kAssets / "config" / "game_config.json",
+                                     kAssets / "config" / "game_settings.json");
+        engine::SceneManager::registerScene(
+            "Game", [i_Levels](engine::Scene& s) { glidepath::buildGameScene(s, i_Levels); });
+    }
+    ~OffscreenGame() {
+        if (!window) return;
+        engine::SceneManager::shutdown();
+        engine::TweenManager::reset();
+        engine::AudioDevice::close();
+        glidepath::UnloadConfiguration();
+    }
+};
+
 // One 1/60 s frame of the game in flight, simulated and drawn offscreen at 540 x 960: the level,
 // the plane, the tanker, the throttle lever, the HUD and the menus' canvases, through the main
 // camera's saturation and bloom. Every 10 s of flight the level starts over outside the timing,
-// so every measured frame is one of a plane in the air.
-void renderedGameFrame(benchmark::State& state) {
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.offscreen = true;
-    options.vsync = false;
-    std::string error;
-    auto window = engine::Window::create(options, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
-    engine::Time::reset();
-    engine::Time::setDeterministic(true);
-    engine::PlayerPrefs::openInMemory();
-    engine::PlayerPrefs::setInt("HighScoreLevel", 4);
-    engine::AudioDevice::openLoopback();
-    glidepath::LoadConfiguration(kAssets / "config" / "game_config.json",
-                                 kAssets / "config" / "game_settings.json");
-    fs::path levels = testLevels();
-    engine::SceneManager::registerScene("Game",
-                                        [levels](engine::Scene& s) { glidepath::buildGameScene(s, levels); });
-    {
-        engine::Scene& scene = engine::SceneManager::loadScene("Game");
-        engine::Renderer renderer;
-        for (int i = 0; i < 60; ++i)
-            scene.frame(kFrame);
-        takeOff(scene);
+// so every measured frame is one of a plane in the air. Besides the frame's time, renderMs is the
+// wall time of the drawing alone, to the end of the GPU's work, and processCpuMs the CPU time of
+// all the process's threads per frame: llvmpipe draws on threads of its own, which the CPU column
+// (the main thread's) does not count.
+void flyAndDraw(benchmark::State& state, const fs::path& i_Levels, int i_StoredLevel) {
+    OffscreenGame game(state, i_Levels, i_StoredLevel);
+    if (!game.window) return;
+    engine::Scene& scene = engine::SceneManager::loadScene("Game");
+    engine::Renderer renderer;
+    for (int i = 0; i < 60; ++i)
+        scene.frame(kFrame);
+    takeOff(scene);
+    renderer.render(scene);
+    renderer.finish();
+    int frames = 0;
+    std::int64_t airborne = 0;
+    double renderSeconds = 0.0;
+    double processStart = processSeconds();
+    for (auto _ : state) {
+        if (++frames == 600) {
+            state.PauseTiming();
+            double paused = processSeconds();
+            takeOff(scene);
+            processStart += processSeconds() - paused;
+            frames = 0;
+            state.ResumeTiming();
+        }
+        glidepath::PlaneMovement::Instance().PlaneSpeed(60.0f);
+        scene.frame(kFrame);
+        auto start = std::chrono::steady_clock::now();
         renderer.render(scene);
         renderer.finish();
-        int frames = 0;
-        std::int64_t airborne = 0;
-        for (auto _ : state) {
-            if (++frames == 600) {
-                state.PauseTiming();
-                takeOff(scene);
-                frames = 0;
-                state.ResumeTiming();
-            }
-            glidepath::PlaneMovement::Instance().PlaneSpeed(60.0f);
-            scene.frame(kFrame);
-            renderer.render(scene);
-            renderer.finish();
-            airborne += inTheAir(glidepath::PlaneMovement::Instance().CurrentPlaneState());
-        }
-        engine::Camera* camera = glidepath::CameraManager::Instance().MainCamera();
-        // The share of measured frames with the plane in the air.
-        state.counters["airborne"] = double(airborne) / double(state.iterations());
-        state.counters["saturation"] =
-            camera->gameObject().getComponent<engine::SaturationEffect>()->saturation;
-        state.counters["bloom"] = camera->gameObject().getComponent<engine::BloomEffect>()->intensity;
-        state.counters["drawCalls"] = renderer.stats().drawCalls;
-        state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
-        state.counters["cameras"] = renderer.stats().cameras;
+        renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        airborne += inTheAir(glidepath::PlaneMovement::Instance().CurrentPlaneState());
     }
-    engine::SceneManager::shutdown();
-    engine::TweenManager::reset();
-    engine::AudioDevice::close();
-    glidepath::UnloadConfiguration();
+    double processTotal = processSeconds() - processStart;
+    engine::Camera* camera = glidepath::CameraManager::Instance().MainCamera();
+    // The share of measured frames with the plane in the air.
+    state.counters["airborne"] = double(airborne) / double(state.iterations());
+    state.counters["saturation"] = camera->gameObject().getComponent<engine::SaturationEffect>()->saturation;
+    state.counters["bloom"] = camera->gameObject().getComponent<engine::BloomEffect>()->intensity;
+    state.counters["drawCalls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["cameras"] = renderer.stats().cameras;
+    state.counters["renderMs"] = 1000.0 * renderSeconds / double(state.iterations());
+    state.counters["processCpuMs"] = 1000.0 * processTotal / double(state.iterations());
+}
+
+// The first shipped level alone, played as a later stored level so that no first-level hint
+// slows the flight.
+void renderedGameFrame(benchmark::State& state) {
+    flyAndDraw(state, testLevels(), 4);
 }
 // The budget is one frame at 60 per second (16.7 ms median on this machine's llvmpipe).
 BENCHMARK(renderedGameFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Level 10 (the storm) among all the shipped levels, as the game shows it to a player who reached
+// it. The budget is 8 ms per frame.
+void renderedLevel10Frame(benchmark::State& state) {
+    flyAndDraw(state, kAssets / "levels", 10);
+}
+BENCHMARK(renderedLevel10Frame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->Repetitions(3)

@@ -1,5 +1,6 @@
 #include "engine/render/GlResources.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -49,10 +50,12 @@ GlProgram::~GlProgram() {
 }
 
 GLint GlProgram::location(const char* name) {
-    auto it = m_locations.find(name);
-    if (it != m_locations.end()) return it->second;
+    for (const auto& [key, loc] : m_locations)
+        if (key == name) return loc;
+    for (const auto& [key, loc] : m_locations)
+        if (std::strcmp(key, name) == 0) return loc;
     GLint loc = glGetUniformLocation(m_program, name);
-    m_locations.emplace(name, loc);
+    m_locations.emplace_back(name, loc);
     return loc;
 }
 

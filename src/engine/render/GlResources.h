@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -24,6 +26,7 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     void use() const { glUseProgram(m_program); }
+    // name must outlive the program (a string literal): it is kept as the key.
     GLint location(const char* name);
     void set(const char* name, int v) { glUniform1i(location(name), v); }
     void set(const char* name, float v) { glUniform1f(location(name), v); }
@@ -37,7 +40,8 @@ public:
 
 private:
     GLuint m_program = 0;
-    std::unordered_map<std::string, GLint> m_locations;
+    // Looked up by the name's address first: callers pass the same literals frame after frame.
+    std::vector<std::pair<const char*, GLint>> m_locations;
 };
 
 // A colour texture with an optional depth buffer to draw into.

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <tuple>
@@ -32,9 +33,43 @@ FrameStats g_lastStats;
 constexpr std::size_t kInstanceFloats = 16 + 9; // model matrix, normal matrix
 constexpr std::uint64_t kMaxIdleFrames = 600;
 
-std::string join(const char* a, const char* b, const char* c) {
-    return std::string(a) + b + c;
-}
+// Shader features, one bit each; a program is built per combination used (see Shaders.h).
+enum Feature : unsigned { kTextured = 1, kLit = 2, kHemisphere = 4, kFog = 8, kAdditive = 16 };
+constexpr unsigned kFeatureCombinations = 32;
+
+// The mesh or dynamic shader, one program per feature combination, each compiled when first drawn
+// with. stamp tells whether a program already has the current camera's uniforms.
+struct ProgramFamily {
+    const char* vertex;
+    std::string fragment;
+    struct Variant {
+        std::unique_ptr<GlProgram> program;
+        std::uint64_t stamp = 0;
+    };
+    std::array<Variant, kFeatureCombinations> variants;
+
+    ProgramFamily(const char* vertexBody, const char* fragmentHead, const char* fragmentBody)
+        : vertex(vertexBody) {
+        fragment = fragmentHead;
+        fragment += shaders::kFogFunction;
+        fragment += fragmentBody;
+    }
+    Variant& variant(unsigned features) {
+        Variant& v = variants[features];
+        if (!v.program) {
+            std::string defines = shaders::kVersion;
+            const char* names[] = {"TEXTURED", "LIT", "HEMISPHERE", "FOG", "ADDITIVE"};
+            for (unsigned bit = 0; bit < 5; ++bit)
+                if (features & (1u << bit)) {
+                    defines += "#define ";
+                    defines += names[bit];
+                    defines += '\n';
+                }
+            v.program = std::make_unique<GlProgram>((defines + vertex).c_str(), (defines + fragment).c_str());
+        }
+        return v;
+    }
+};
 
 Image readFramebuffer(GLuint fbo, int width, int height) {
     Image image(width, height);
@@ -85,12 +120,9 @@ struct OutputRect {
 
 struct Renderer::Impl : OverlayPainter {
     OutputRect output;
-    std::string meshFragment =
-        join(shaders::kMeshFragmentHead, shaders::kFogFunction, shaders::kMeshFragmentBody);
-    std::string dynamicFragment =
-        join(shaders::kDynamicFragmentHead, shaders::kFogFunction, shaders::kDynamicFragmentBody);
-    GlProgram meshProgram{shaders::kMeshVertex, meshFragment.c_str()};
-    GlProgram dynamicProgram{shaders::kDynamicVertex, dynamicFragment.c_str()};
+    ProgramFamily meshPrograms{shaders::kMeshVertex, shaders::kMeshFragmentHead, shaders::kMeshFragmentBody};
+    ProgramFamily dynamicPrograms{shaders::kDynamicVertex, shaders::kDynamicFragmentHead,
+                                  shaders::kDynamicFragmentBody};
     GlProgram skyProgram{shaders::kSkyVertex, shaders::kSkyFragment};
     GlProgram brightProgram{shaders::kFullscreenVertex, shaders::kBrightFragment};
     GlProgram blurProgram{shaders::kFullscreenVertex, shaders::kBlurFragment};
@@ -109,6 +141,23 @@ struct Renderer::Impl : OverlayPainter {
     };
     std::map<std::pair<int, int>, PostBuffers> postBuffers;
     PostBuffers* currentPost = nullptr;
+    // A camera with effects leaves its scene's depth to be copied into its target; the copy waits
+    // until something needs that depth, since a later camera on the target clears it unread.
+    struct PendingDepth {
+        GlFramebuffer* source = nullptr;
+        GlFramebuffer* target = nullptr;
+    } pendingDepth;
+
+    void resolveDepth() {
+        if (!pendingDepth.target) return;
+        GlFramebuffer& from = *pendingDepth.source;
+        GlFramebuffer& to = *pendingDepth.target;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+        glBlitFramebuffer(0, 0, to.width, to.height, 0, 0, to.width, to.height, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        pendingDepth = {};
+    }
     std::uint64_t frame = 0;
     FrameStats stats;
 
@@ -164,12 +213,75 @@ struct Renderer::Impl : OverlayPainter {
         return m.texture ? cache.texture(*m.texture, frame) : whiteTexture;
     }
 
+    // What the current camera draws with, set on each program the first time it is used for it.
+    const RenderSettings* currentSettings = nullptr;
+    const Light* currentLight = nullptr;
+    std::uint64_t pass = 0; // one per camera and one for the overlays
+    GlProgram* boundProgram = nullptr;
+
     void setFog(GlProgram& p, const RenderSettings& settings) {
-        p.set("uFog", settings.fog ? 1 : 0);
         p.set("uFogColour", settings.fogColour);
         p.set("uFogStart", settings.fogStart);
         p.set("uFogEnd", settings.fogEnd);
         p.set("uCameraPosition", cameraPosition);
+    }
+
+    static unsigned meshFeatures(const Material& m, const RenderSettings& settings) {
+        unsigned f = 0;
+        if (m.texture) f |= kTextured;
+        if (m.lit) f |= settings.hemisphereAmbient ? kLit | kHemisphere : kLit;
+        if (m.fog && settings.fog) f |= kFog;
+        return f;
+    }
+    static unsigned dynamicFeatures(const Material& m, const RenderSettings& settings) {
+        unsigned f = 0;
+        if (m.texture) f |= kTextured;
+        if (m.fog && settings.fog) f |= kFog;
+        if (m.blend == BlendMode::Additive) f |= kAdditive;
+        return f;
+    }
+
+    // Makes the mesh program with these features current, with the camera's uniforms.
+    GlProgram& useMeshProgram(unsigned features) {
+        ProgramFamily::Variant& v = meshPrograms.variant(features);
+        GlProgram& p = *v.program;
+        if (boundProgram != &p) {
+            p.use();
+            boundProgram = &p;
+            boundMaterial = nullptr;
+        }
+        if (v.stamp != pass) {
+            v.stamp = pass;
+            const RenderSettings& settings = *currentSettings;
+            p.set("uTexture", 0);
+            p.set("uViewProjection", viewProjection);
+            p.set("uAmbient", settings.ambientColour);
+            p.set("uGroundAmbient", settings.groundAmbientColour);
+            const Light* light = currentLight;
+            Vec3 direction = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
+            Vec3 colour = light ? light->colour * light->intensity : Vec3(0.0f);
+            p.set("uLightDirection", direction);
+            p.set("uLightColour", colour);
+            setFog(p, settings);
+        }
+        return p;
+    }
+
+    GlProgram& useDynamicProgram(unsigned features) {
+        ProgramFamily::Variant& v = dynamicPrograms.variant(features);
+        GlProgram& p = *v.program;
+        if (boundProgram != &p) {
+            p.use();
+            boundProgram = &p;
+            boundMaterial = nullptr;
+        }
+        if (v.stamp != pass) {
+            v.stamp = pass;
+            p.set("uTexture", 0);
+            p.set("uViewProjection", viewProjection);
+            if (currentSettings) setFog(p, *currentSettings);
+        }
+        return p;
     }
 
     void bindMaterial(GlProgram& p, const Material& m) {
@@ -183,13 +295,7 @@ struct Renderer::Impl : OverlayPainter {
         p.set("uUvScale", m.textureScale);
         p.set("uUvOffset", m.textureOffset);
         p.set("uFlipV", m.texture && !m.texture->isRenderTexture() ? 1 : 0);
-        p.set("uLit", m.lit ? 1 : 0);
-        p.set("uAdditive", m.blend == BlendMode::Additive ? 1 : 0);
         p.set("uFogStrength", std::clamp(m.fogStrength, 0.0f, 1.0f));
-        if (!m.fog)
-            p.set("uFog", 0);
-        else if (currentSettings)
-            p.set("uFog", currentSettings->fog ? 1 : 0);
         if (m.transparent) {
             glEnable(GL_BLEND);
             if (m.blend == BlendMode::Additive)
@@ -203,32 +309,12 @@ struct Renderer::Impl : OverlayPainter {
         }
     }
 
-    const RenderSettings* currentSettings = nullptr;
-
-    void beginMeshes(const RenderSettings& settings, const Light* light) {
-        meshProgram.use();
-        meshProgram.set("uTexture", 0);
-        meshProgram.set("uViewProjection", viewProjection);
-        meshProgram.set("uAmbient", settings.ambientColour);
-        meshProgram.set("uHemisphere", settings.hemisphereAmbient ? 1 : 0);
-        meshProgram.set("uGroundAmbient", settings.groundAmbientColour);
-        Vec3 direction = light ? glm::normalize(light->direction()) : Vec3(0, -1, 0);
-        Vec3 colour = light ? light->colour * light->intensity : Vec3(0.0f);
-        meshProgram.set("uLightDirection", direction);
-        meshProgram.set("uLightColour", colour);
-        setFog(meshProgram, settings);
-        glEnable(GL_CULL_FACE);
-        boundMaterial = nullptr;
-    }
-
-    std::uint32_t addInstance(const Mat4& model) {
-        auto index = static_cast<std::uint32_t>(instanceData.size() / kInstanceFloats);
+    void addInstance(const Mat4& model) {
         const float* m = &model[0][0];
         instanceData.insert(instanceData.end(), m, m + 16);
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
         const float* n = &normal[0][0];
         instanceData.insert(instanceData.end(), n, n + 9);
-        return index;
     }
 
     void uploadInstances() {
@@ -239,7 +325,8 @@ struct Renderer::Impl : OverlayPainter {
 
     // Draws count instances of a mesh, their matrices from instance first on.
     void drawMeshes(const Mesh& mesh, const Material& material, std::uint32_t first, std::uint32_t count) {
-        bindMaterial(meshProgram, material);
+        GlProgram& p = useMeshProgram(meshFeatures(material, *currentSettings));
+        bindMaterial(p, material);
         const GlCache::MeshEntry& e = cache.mesh(mesh, frame);
         glBindVertexArray(e.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -264,6 +351,7 @@ struct Renderer::Impl : OverlayPainter {
     // After the opaque meshes, so the depth test keeps the sky to the pixels they left.
     void drawSky(const Camera& camera, const RenderSettings& settings) {
         skyProgram.use();
+        boundProgram = &skyProgram;
         skyProgram.set("uInverseViewProjection", glm::inverse(viewProjection));
         skyProgram.set("uCameraPosition", cameraPosition);
         skyProgram.set("uZenith", camera.backgroundColour);
@@ -280,25 +368,28 @@ struct Renderer::Impl : OverlayPainter {
         boundMaterial = nullptr;
     }
 
-    void beginDynamic(const RenderQueue& queue, const RenderSettings& settings) {
-        dynamicProgram.use();
-        dynamicProgram.set("uTexture", 0);
-        dynamicProgram.set("uViewProjection", viewProjection);
-        setFog(dynamicProgram, settings);
+    // The camera's dynamic geometry goes to the GPU once, the first time any of it is drawn.
+    bool dynamicUploaded = false;
+
+    void beginDynamic(const RenderQueue& queue) {
         glDisable(GL_CULL_FACE);
         glBindVertexArray(dynamicVao);
-        glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(queue.vertices().size() * sizeof(DynamicVertex)),
-                     queue.vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(queue.indices().size() * sizeof(std::uint32_t)),
-                     queue.indices().data(), GL_STREAM_DRAW);
+        if (!dynamicUploaded) {
+            dynamicUploaded = true;
+            glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(queue.vertices().size() * sizeof(DynamicVertex)),
+                         queue.vertices().data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(queue.indices().size() * sizeof(std::uint32_t)),
+                         queue.indices().data(), GL_STREAM_DRAW);
+        }
         boundMaterial = nullptr;
     }
 
     void drawDynamic(const RenderQueue::DynamicItem& item) {
-        bindMaterial(dynamicProgram, *item.material);
+        GlProgram& p = useDynamicProgram(dynamicFeatures(*item.material, *currentSettings));
+        bindMaterial(p, *item.material);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::size_t>(item.firstIndex) * sizeof(std::uint32_t)));
@@ -306,10 +397,81 @@ struct Renderer::Impl : OverlayPainter {
         stats.triangles += item.indexCount / 3;
     }
 
+    // The opaque meshes in drawing order: a run of one mesh in one material is one instanced draw.
+    // Runs of one program and texture stay together (few state changes); inside them, materials
+    // and then meshes come nearest first, so the depth test spares the shading of what they hide.
+    struct Run {
+        std::size_t begin, end;
+        unsigned features;
+        std::uint64_t texture, material, mesh;
+        float materialNear, meshNear;
+    };
+    std::vector<const RenderQueue::MeshItem*> opaque, opaqueSorted, transparentMeshes;
+    std::vector<Run> runs;
+
+    void orderOpaque(const RenderSettings& settings) {
+        auto features = [&](const RenderQueue::MeshItem* i) { return meshFeatures(*i->material, settings); };
+        auto textureId = [](const RenderQueue::MeshItem* i) {
+            return i->material->texture ? i->material->texture->id() : 0;
+        };
+        std::sort(opaque.begin(), opaque.end(), [&](auto* a, auto* b) {
+            auto key = [&](const RenderQueue::MeshItem* i) {
+                return std::make_tuple(features(i), textureId(i), i->material->id(), i->mesh->id(),
+                                       i->distance);
+            };
+            return key(a) < key(b);
+        });
+        runs.clear();
+        for (std::size_t i = 0; i < opaque.size();) {
+            std::size_t end = i + 1;
+            while (end < opaque.size() && opaque[end]->mesh == opaque[i]->mesh &&
+                   opaque[end]->material == opaque[i]->material)
+                ++end;
+            // Sorted by distance last, so the run's first item is its nearest.
+            runs.push_back({i, end, features(opaque[i]), textureId(opaque[i]), opaque[i]->material->id(),
+                            opaque[i]->mesh->id(), opaque[i]->distance, opaque[i]->distance});
+            i = end;
+        }
+        for (std::size_t r = 0; r < runs.size();) {
+            std::size_t end = r + 1;
+            float nearest = runs[r].meshNear;
+            while (end < runs.size() && runs[end].material == runs[r].material)
+                nearest = std::min(nearest, runs[end++].meshNear);
+            for (std::size_t k = r; k < end; ++k)
+                runs[k].materialNear = nearest;
+            r = end;
+        }
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+            return std::tie(a.features, a.texture, a.materialNear, a.material, a.meshNear, a.mesh) <
+                   std::tie(b.features, b.texture, b.materialNear, b.material, b.meshNear, b.mesh);
+        });
+        opaqueSorted.clear();
+        for (Run& run : runs) {
+            std::size_t begin = opaqueSorted.size();
+            opaqueSorted.insert(opaqueSorted.end(), opaque.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                                opaque.begin() + static_cast<std::ptrdiff_t>(run.end));
+            run.end = opaqueSorted.size();
+            run.begin = begin;
+        }
+    }
+
+    struct Blended {
+        float distance;
+        const RenderQueue::MeshItem* mesh;
+        const RenderQueue::DynamicItem* dynamic;
+        std::uint32_t instance;
+    };
+    std::vector<Blended> blended;
+    std::vector<const RenderQueue::DynamicItem*> opaqueDynamic;
+
     void drawCamera(Scene& scene, Camera& camera, const std::vector<Renderable*>& renderables,
                     const Light* light) {
         const RenderSettings& settings = RenderSettings::of(scene);
         currentSettings = &settings;
+        currentLight = light;
+        ++pass;
+        boundProgram = nullptr;
+        dynamicUploaded = false;
         GlFramebuffer& target =
             camera.targetTexture ? cache.renderTarget(*camera.targetTexture, frame) : screen;
         int w = target.width, h = target.height;
@@ -320,6 +482,12 @@ struct Renderer::Impl : OverlayPainter {
         bool glow = bloom && bloom->isActiveAndEnabled() && bloom->intensity > 0.0f;
         bool post = saturate || glow;
 
+        // Every camera clears its depth: one drawing straight into the pending copy's target makes
+        // the copy needless; any other might overwrite its source.
+        if (!post && pendingDepth.target == &target)
+            pendingDepth = {};
+        else
+            resolveDepth();
         GlFramebuffer* drawTarget = &target;
         if (post) {
             currentPost = &postBuffers[{w, h}];
@@ -348,58 +516,41 @@ struct Renderer::Impl : OverlayPainter {
         for (Renderable* r : renderables)
             if (camera.cullingMask & (1u << r->gameObject().layer())) r->collect(queue);
 
-        // Opaque meshes grouped by texture then material, so state changes only between groups.
-        std::vector<const RenderQueue::MeshItem*> opaque, transparentMeshes;
+        opaque.clear();
+        transparentMeshes.clear();
         Frustum frustum(viewProjection);
         for (const auto& item : queue.meshes())
             if (frustum.sees(item))
                 (item.material->transparent ? transparentMeshes : opaque).push_back(&item);
-        std::sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) {
-            auto key = [](const RenderQueue::MeshItem* i) {
-                return std::make_tuple(i->material->texture ? i->material->texture->id() : 0,
-                                       i->material->id(), i->mesh->id());
-            };
-            return key(a) < key(b);
-        });
+        orderOpaque(settings);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        // Every visible mesh's matrices in one buffer: opaque ones in drawing order, so a run of the
-        // same mesh and material is one instanced draw, then the transparent ones.
+        // Every visible mesh's matrices in one buffer: opaque ones in drawing order, then the
+        // transparent ones.
         instanceData.clear();
-        for (const auto* item : opaque)
+        for (const auto* item : opaqueSorted)
             addInstance(item->model);
-        std::vector<std::uint32_t> transparentInstance;
+        auto firstTransparent = static_cast<std::uint32_t>(opaqueSorted.size());
         for (const auto* item : transparentMeshes)
-            transparentInstance.push_back(addInstance(item->model));
+            addInstance(item->model);
         uploadInstances();
 
-        beginMeshes(settings, light);
-        for (std::size_t i = 0; i < opaque.size();) {
-            std::size_t end = i + 1;
-            while (end < opaque.size() && opaque[end]->mesh == opaque[i]->mesh &&
-                   opaque[end]->material == opaque[i]->material)
-                ++end;
-            drawMeshes(*opaque[i]->mesh, *opaque[i]->material, static_cast<std::uint32_t>(i),
-                       static_cast<std::uint32_t>(end - i));
-            i = end;
-        }
+        glEnable(GL_CULL_FACE);
+        for (const Run& run : runs)
+            drawMeshes(*opaqueSorted[run.begin]->mesh, *opaqueSorted[run.begin]->material,
+                       static_cast<std::uint32_t>(run.begin),
+                       static_cast<std::uint32_t>(run.end - run.begin));
         if (settings.skyGradient && camera.clearColour) drawSky(camera, settings);
 
         // Transparent things, meshes and dynamic geometry alike, from the farthest.
-        struct Blended {
-            float distance;
-            const RenderQueue::MeshItem* mesh;
-            const RenderQueue::DynamicItem* dynamic;
-            std::uint32_t instance;
-        };
-        std::vector<Blended> blended;
-        std::vector<const RenderQueue::DynamicItem*> opaqueDynamic;
+        blended.clear();
+        opaqueDynamic.clear();
         for (std::size_t i = 0; i < transparentMeshes.size(); ++i)
-            blended.push_back(
-                {transparentMeshes[i]->distance, transparentMeshes[i], nullptr, transparentInstance[i]});
+            blended.push_back({transparentMeshes[i]->distance, transparentMeshes[i], nullptr,
+                               firstTransparent + static_cast<std::uint32_t>(i)});
         for (const auto& item : queue.dynamics()) {
             if (item.material->transparent)
                 blended.push_back({item.distance, nullptr, &item, 0});
@@ -410,7 +561,7 @@ struct Renderer::Impl : OverlayPainter {
                          [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
 
         if (!opaqueDynamic.empty()) {
-            beginDynamic(queue, settings);
+            beginDynamic(queue);
             for (const auto* item : opaqueDynamic)
                 drawDynamic(*item);
         }
@@ -418,10 +569,10 @@ struct Renderer::Impl : OverlayPainter {
         bool inMeshes = false;
         for (const Blended& b : blended) {
             if (b.mesh) {
-                if (!inMeshes) beginMeshes(settings, light), inMeshes = true, inDynamic = false;
+                if (!inMeshes) glEnable(GL_CULL_FACE), inMeshes = true, inDynamic = false;
                 drawMeshes(*b.mesh->mesh, *b.mesh->material, b.instance, 1);
             } else {
-                if (!inDynamic) beginDynamic(queue, settings), inDynamic = true, inMeshes = false;
+                if (!inDynamic) beginDynamic(queue), inDynamic = true, inMeshes = false;
                 drawDynamic(*b.dynamic);
             }
         }
@@ -431,6 +582,8 @@ struct Renderer::Impl : OverlayPainter {
 
         if (post) applyPost(target, saturate ? saturation->saturation : 1.0f, glow ? bloom : nullptr);
         currentSettings = nullptr;
+        currentLight = nullptr;
+        boundProgram = nullptr;
     }
 
     // Overlay state, set up by drawOverlays.
@@ -438,56 +591,101 @@ struct Renderer::Impl : OverlayPainter {
     Mat4 mainViewProjection{1.0f};
     bool haveMainCamera = false;
 
+    // The overlays' triangles are gathered first and sent to the GPU in one upload; each call
+    // keeps its own draw, in the order painted.
+    struct OverlayDraw {
+        OverlaySpace space;
+        const Texture* texture;
+        std::uint32_t firstIndex, indexCount;
+        GLint baseVertex;
+    };
+    std::vector<DynamicVertex> overlayVertices;
+    std::vector<std::uint32_t> overlayIndices;
+    std::vector<OverlayDraw> overlayDraws;
+
     void drawTriangles(OverlaySpace space, const Texture* texture, std::span<const DynamicVertex> vertices,
                        std::span<const std::uint32_t> indices) override {
         if (vertices.empty() || indices.empty()) return;
         if (space == OverlaySpace::World && !haveMainCamera) return;
-        if (space == OverlaySpace::World)
-            glEnable(GL_DEPTH_TEST);
-        else
-            glDisable(GL_DEPTH_TEST);
-        dynamicProgram.set("uViewProjection",
-                           space == OverlaySpace::World ? mainViewProjection : screenProjection);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture ? cache.texture(*texture, frame) : whiteTexture);
-        // Render textures are stored bottom row first; flip them so uv (0, 0) is their top left.
-        bool flip = texture && texture->isRenderTexture();
-        dynamicProgram.set("uUvScale", Vec2(1.0f, flip ? -1.0f : 1.0f));
-        dynamicProgram.set("uUvOffset", Vec2(0.0f, flip ? 1.0f : 0.0f));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += static_cast<long long>(indices.size() / 3);
+        overlayDraws.push_back({space, texture, static_cast<std::uint32_t>(overlayIndices.size()),
+                                static_cast<std::uint32_t>(indices.size()),
+                                static_cast<GLint>(overlayVertices.size())});
+        overlayVertices.insert(overlayVertices.end(), vertices.begin(), vertices.end());
+        overlayIndices.insert(overlayIndices.end(), indices.begin(), indices.end());
     }
 
     void drawOverlays(Scene& scene) {
         const RenderSettings* settings = scene.service<RenderSettings>();
         if (!settings || settings->overlays().empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
-        glViewport(0, 0, screen.width, screen.height);
         screenProjection =
             glm::orthoLH_NO(0.0f, float(screen.width), float(screen.height), 0.0f, -1.0f, 1.0f);
         Camera* main = Camera::main(scene);
         haveMainCamera = main && !main->targetTexture;
         if (haveMainCamera) mainViewProjection = main->projectionMatrix() * main->viewMatrix();
-        dynamicProgram.use();
-        dynamicProgram.set("uTexture", 0);
-        dynamicProgram.set("uFog", 0);
-        dynamicProgram.set("uFogStrength", 1.0f);
-        dynamicProgram.set("uColour", Vec4(1.0f));
-        dynamicProgram.set("uEmission", Vec3(0.0f));
-        dynamicProgram.set("uAdditive", 0);
+        overlayVertices.clear();
+        overlayIndices.clear();
+        overlayDraws.clear();
+        for (OverlaySource* source : settings->overlays())
+            source->paintOverlay(*this);
+        if (overlayDraws.empty()) return;
+        bool world = std::any_of(overlayDraws.begin(), overlayDraws.end(),
+                                 [](const OverlayDraw& d) { return d.space == OverlaySpace::World; });
+        if (world && pendingDepth.target == &screen) resolveDepth();
+
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+        glViewport(0, 0, screen.width, screen.height);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glBindVertexArray(dynamicVao);
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-        for (OverlaySource* source : settings->overlays())
-            source->paintOverlay(*this);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(DynamicVertex)),
+                     overlayVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(overlayIndices.size() * sizeof(std::uint32_t)),
+                     overlayIndices.data(), GL_STREAM_DRAW);
+        ++pass;
+        currentSettings = nullptr;
+        boundProgram = nullptr;
+        // Plain colours and pictures only: no fog, no light, no emission. One program for all of
+        // them (plain colours sample the white texture), so the draws change no shader.
+        GlProgram& p = useDynamicProgram(kTextured);
+        p.set("uColour", Vec4(1.0f));
+        p.set("uEmission", Vec3(0.0f));
+        int lastSpace = -1, lastFlip = -1;
+        GLuint lastTexture = 0;
+        glActiveTexture(GL_TEXTURE0);
+        for (const OverlayDraw& d : overlayDraws) {
+            if (lastSpace != static_cast<int>(d.space)) {
+                lastSpace = static_cast<int>(d.space);
+                if (d.space == OverlaySpace::World)
+                    glEnable(GL_DEPTH_TEST);
+                else
+                    glDisable(GL_DEPTH_TEST);
+                p.set("uViewProjection",
+                      d.space == OverlaySpace::World ? mainViewProjection : screenProjection);
+            }
+            GLuint texture = d.texture ? cache.texture(*d.texture, frame) : whiteTexture;
+            if (texture != lastTexture) {
+                lastTexture = texture;
+                glBindTexture(GL_TEXTURE_2D, texture);
+            }
+            // Render textures are stored bottom row first; flip them so uv (0, 0) is their top left.
+            int flip = d.texture && d.texture->isRenderTexture() ? 1 : 0;
+            if (flip != lastFlip) {
+                lastFlip = flip;
+                p.set("uUvScale", Vec2(1.0f, flip ? -1.0f : 1.0f));
+                p.set("uUvOffset", Vec2(0.0f, flip ? 1.0f : 0.0f));
+            }
+            glDrawElementsBaseVertex(
+                GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::size_t>(d.firstIndex) * sizeof(std::uint32_t)),
+                d.baseVertex);
+            ++stats.drawCalls;
+            stats.triangles += static_cast<long long>(d.indexCount / 3);
+        }
+        boundProgram = nullptr;
         glBindVertexArray(0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -536,11 +734,8 @@ struct Renderer::Impl : OverlayPainter {
                 fullscreen();
             }
         }
-        // The target keeps the scene's depth, so world-space overlays are still hidden behind geometry.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, postScene.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
-        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
-                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        // The target takes the scene's depth, so world-space overlays are still hidden behind geometry.
+        pendingDepth = {&postScene, &target};
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(0, 0, target.width, target.height);
         compositeProgram.use();
@@ -585,24 +780,34 @@ void Renderer::render(Scene& scene) {
             break;
         }
 
-    // With no screen camera the frame is black, as on a device.
-    glBindFramebuffer(GL_FRAMEBUFFER, r.screen.fbo);
-    glViewport(0, 0, r.screen.width, r.screen.height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With no screen camera the frame is black, as on a device. A screen camera that clears its
+    // picture covers all of it (with effects, its composite does), so then this clear is spared.
+    bool covered = std::any_of(cameras.begin(), cameras.end(),
+                               [](const Camera* c) { return !c->targetTexture && c->clearColour; });
+    if (!covered) {
+        glBindFramebuffer(GL_FRAMEBUFFER, r.screen.fbo);
+        glViewport(0, 0, r.screen.width, r.screen.height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* c : cameras) {
         r.drawCamera(scene, *c, renderables, light);
         ++r.stats.cameras;
     }
     r.drawOverlays(scene);
+    // Nothing reads a target's depth after the frame; the next one clears it.
+    r.pendingDepth = {};
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const OutputRect& out = r.output;
     if (out.width > 0 && out.height > 0) {
         glViewport(0, 0, out.surfaceWidth, out.surfaceHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // Bars only where the frame leaves some of the surface uncovered.
+        if (out.x > 0 || out.y > 0 || out.width < out.surfaceWidth || out.height < out.surfaceHeight) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         int bottom = out.surfaceHeight - out.y - out.height; // GL counts rows from the bottom
         bool same = out.width == r.screen.width && out.height == r.screen.height;
         glBlitFramebuffer(0, 0, r.screen.width, r.screen.height, out.x, bottom, out.x + out.width,

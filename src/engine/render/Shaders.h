@@ -4,8 +4,15 @@
 
 namespace engine::shaders {
 
+// The mesh and dynamic shaders are built per combination of features, each a #define put after
+// the version line: TEXTURED (samples uTexture), LIT (sun and ambient light; HEMISPHERE for the
+// sky-and-ground ambient), FOG and, for dynamic geometry, ADDITIVE. A feature left out costs
+// nothing: llvmpipe runs both sides of a branch on a uniform, and a vertex input no shader reads is
+// not fetched.
+inline constexpr const char* kVersion = "#version 330 core\n";
+
 inline constexpr const char* kFogFunction = R"(
-uniform bool uFog;
+#ifdef FOG
 uniform vec4 uFogColour;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -13,14 +20,14 @@ uniform vec3 uCameraPosition;
 uniform float uFogStrength;
 // 1 where the surface shows, 0 where the fog hides it.
 float fogVisibility(vec3 world) {
-    if (!uFog) return 1.0;
     float d = length(world - uCameraPosition);
     float v = clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
     return 1.0 - uFogStrength * (1.0 - v * v * (3.0 - 2.0 * v));
 }
+#endif
 )";
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -29,94 +36,141 @@ layout(location = 3) in vec4 aColour;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
+#ifdef TEXTURED
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 uniform bool uFlipV;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
+#endif
+#ifdef FOG
+out vec3 vWorld;
+#endif
+#ifdef LIT
+out vec3 vNormal;
+#endif
 out vec4 vColour;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef FOG
     vWorld = world.xyz;
+#endif
+#ifdef LIT
     vNormal = aNormalMatrix * aNormal;
+#endif
+#ifdef TEXTURED
     vUv = aUv * uUvScale + uUvOffset;
     // Mesh uvs have v up; pictures are stored top row first.
     if (uFlipV) vUv.y = 1.0 - vUv.y;
+#endif
     vColour = aColour;
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kMeshFragmentHead = R"(#version 330 core
+inline constexpr const char* kMeshFragmentHead = R"(
+#ifdef FOG
 in vec3 vWorld;
+#endif
+#ifdef LIT
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColour;
-uniform sampler2D uTexture;
-uniform vec4 uColour;
-uniform vec3 uEmission;
-uniform bool uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-uniform bool uHemisphere;
 uniform vec3 uGroundAmbient;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+in vec4 vColour;
+uniform vec4 uColour;
+uniform vec3 uEmission;
 out vec4 fragColour;
 )";
 
 inline constexpr const char* kMeshFragmentBody = R"(
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(uTexture, vUv) * uColour * vColour;
+#else
+    vec4 c = uColour * vColour;
+#endif
     vec3 rgb = c.rgb;
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        vec3 ambient = uHemisphere ? mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5) : uAmbient;
-        rgb *= ambient + uLightColour * diffuse;
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+#ifdef HEMISPHERE
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+#else
+    vec3 ambient = uAmbient;
+#endif
+    rgb *= ambient + uLightColour * diffuse;
+#endif
     rgb += uEmission;
+#ifdef FOG
     rgb = mix(uFogColour.rgb, rgb, fogVisibility(vWorld));
+#endif
     fragColour = vec4(rgb, c.a);
 }
 )";
 
-inline constexpr const char* kDynamicVertex = R"(#version 330 core
+inline constexpr const char* kDynamicVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProjection;
+#ifdef TEXTURED
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
-out vec3 vWorld;
 out vec2 vUv;
+#endif
+#ifdef FOG
+out vec3 vWorld;
+#endif
 out vec4 vColour;
 void main() {
+#ifdef FOG
     vWorld = aPosition;
+#endif
+#ifdef TEXTURED
     vUv = aUv * uUvScale + uUvOffset;
+#endif
     vColour = aColour;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-inline constexpr const char* kDynamicFragmentHead = R"(#version 330 core
+inline constexpr const char* kDynamicFragmentHead = R"(
+#ifdef FOG
 in vec3 vWorld;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColour;
 uniform sampler2D uTexture;
+#endif
+in vec4 vColour;
 uniform vec4 uColour;
 uniform vec3 uEmission;
-uniform bool uAdditive;
 out vec4 fragColour;
 )";
 
 inline constexpr const char* kDynamicFragmentBody = R"(
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(uTexture, vUv) * uColour * vColour;
-    float visible = fogVisibility(vWorld);
+#else
+    vec4 c = uColour * vColour;
+#endif
     vec3 rgb = c.rgb + uEmission;
+#ifdef FOG
+    float visible = fogVisibility(vWorld);
     // Additive light fades out in fog; blended colour turns into the fog colour.
-    rgb = uAdditive ? rgb * visible : mix(uFogColour.rgb, rgb, visible);
+#ifdef ADDITIVE
+    rgb = rgb * visible;
+#else
+    rgb = mix(uFogColour.rgb, rgb, visible);
+#endif
+#endif
     fragColour = vec4(rgb, c.a);
 }
 )";
@@ -199,7 +253,8 @@ uniform float uBloomIntensity;
 uniform float uSaturation;
 out vec4 fragColour;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+    // The scene is as large as the target: each pixel reads its own texel, no filtering.
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
     if (uBloomIntensity > 0.0) c += texture(uBloom, vUv).rgb * uBloomIntensity;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, uSaturation);

@@ -345,6 +345,88 @@ TEST_F(RenderGlTest, OpaqueDrawsAreGroupedByMaterialInstancedAndCounted) {
     EXPECT_EQ(gl.renderer->stats().triangles, 132) << "only the box reaching in is added";
 }
 
+TEST_F(RenderGlTest, MaterialsOfEveryKindMixedInOneFrameEachTakeTheCamerasView) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    RenderSettings& settings = RenderSettings::of(scene);
+    settings.fog = true;
+    settings.fogColour = Vec4(0.9f, 0.9f, 0.2f, 1.0f);
+    settings.fogStart = 30.0f;
+    settings.fogEnd = 50.0f;
+    const Vec4 kBlue(0, 0, 1, 1);
+    auto pictured = unlit(Vec4(1.0f));
+    pictured->texture = Texture::solid(kBlue);
+    auto clear = unlit(kGreen);
+    clear->fog = false;
+    auto lit = Material::create(Vec4(1.0f));
+    lit->emission = Vec3(0.5f, 0.0f, 0.5f);
+    RenderSettings::of(scene).ambientColour = Vec3(0.0f);
+    struct Case {
+        Vec3 position;
+        std::shared_ptr<Material> material;
+        Vec4 expected;
+        float size = 1.0f;
+    };
+    // Plain, textured, unfogged and lit materials: each its own shader, in drawing order and back.
+    const std::vector<Case> cases = {{Vec3(-2, 1.5f, 10), unlit(kRed), kRed},
+                                     {Vec3(2, 1.5f, 10), pictured, kBlue},
+                                     {Vec3(-2, -1.5f, 10), unlit(kRed), kRed},
+                                     {Vec3(0, 0, 60), clear, kGreen, 6.0f},
+                                     {Vec3(2, -1.5f, 10), lit, Vec4(0.5f, 0.0f, 0.5f, 1.0f)}};
+    for (const Case& c : cases)
+        addBox(c.position, c.material, c.size);
+    // Twice, from two places: each shader must take the view of the frame it draws in.
+    for (float z : {0.0f, -10.0f}) {
+        camera.transform().setPosition(Vec3(0, 0, z));
+        Image image = draw(gl);
+        for (const Case& c : cases) {
+            Vec4 got = at(image, camera.worldToScreenPoint(c.position));
+            EXPECT_TRUE(near(got, c.expected)) << "camera at " << z << ", box at " << c.position.x << " "
+                                               << c.position.y << " " << c.position.z << ": " << show(got);
+        }
+    }
+}
+
+TEST_F(RenderGlTest, WhereNoScreenCameraClearsThePictureTheFrameStartsBlack) {
+    const Vec4 kBlack(0, 0, 0, 1);
+    struct Case {
+        const char* name;
+        bool screenCamera, clearsColour;
+        Vec4 corner;
+    };
+    for (const Case& c :
+         {Case{"clearing camera", true, true, kSky}, Case{"overlay camera", true, false, kBlack},
+          Case{"target camera only", false, true, kBlack}}) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        GlTestContext gl(true);
+        ASSERT_TRUE(gl.ok());
+        // A frame of another picture first, so an unclear frame would show it.
+        GameObject& first = local.createObject("first");
+        first.addComponent<Camera>().backgroundColour = kGreen;
+        local.frame(0.02);
+        gl.renderer->render(local);
+        first.setActive(false);
+
+        GameObject& o = local.createObject("eye");
+        Camera& camera = o.addComponent<Camera>();
+        camera.backgroundColour = kSky;
+        camera.clearColour = c.clearsColour;
+        if (!c.screenCamera) camera.targetTexture = RenderTexture::create(16, 16);
+        GameObject& box = local.createObject("box");
+        box.transform().setPosition(Vec3(0, 0, 10));
+        box.addComponent<MeshRenderer>(Mesh::box(Vec3(2.0f)), unlit(kRed));
+        local.frame(0.02);
+        gl.renderer->render(local);
+        Image image = gl.renderer->captureFrame();
+        EXPECT_TRUE(near(image.pixel(0, 0), c.corner)) << show(image.pixel(0, 0));
+        if (c.screenCamera) {
+            EXPECT_TRUE(near(at(image, camera.worldToScreenPoint(Vec3(0, 0, 9))), kRed));
+        }
+    }
+}
+
 TEST_F(RenderGlTest, TrailsLinesAndLabelsReachThePicture) {
     GlTestContext gl(true);
     ASSERT_TRUE(gl.ok());
