@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "world/Finish.h"
 #include "world/StartPlatform.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -29,7 +30,7 @@ engine::GameObject& slab(engine::Scene& i_Scene, const std::string& i_Name, engi
                          const Vec3& i_Size, const Vec3& i_Centre, const Vec4& i_Colour) {
     engine::GameObject& object = i_Scene.createObject(i_Name, &i_Parent);
     object.transform().setLocalPosition(i_Centre);
-    object.addComponent<engine::MeshRenderer>(engine::Mesh::box(i_Size), engine::Material::create(i_Colour));
+    object.addComponent<engine::MeshRenderer>(SharedMeshes::box(i_Size), engine::Material::create(i_Colour));
     object.addComponent<engine::BoxCollider>(i_Size);
     return object;
 }
@@ -40,7 +41,7 @@ void centreLine(engine::Scene& i_Scene, engine::GameObject& i_Runway, float i_Le
     for (float z = -i_Length * 0.5f + 8.0f; z < i_Length * 0.5f - 8.0f; z += 16.0f) {
         engine::GameObject& mark = i_Scene.createObject("Mark", &i_Runway);
         mark.transform().setLocalPosition({0.0f, i_TopY + 0.01f, z});
-        mark.addComponent<engine::MeshRenderer>(engine::Mesh::box({0.6f, 0.01f, 6.0f}), paint);
+        mark.addComponent<engine::MeshRenderer>(SharedMeshes::box({0.6f, 0.01f, 6.0f}), paint);
     }
 }
 
@@ -92,7 +93,7 @@ Finish& buildFinishRunway(engine::Scene& i_Scene, engine::GameObject& i_Parent,
     auto paint = engine::Material::create({0.95f, 0.95f, 0.9f, 1.0f});
     for (float x : {-0.3f, 0.3f})
         i_Scene.createObject("Mark", &marks)
-            .addComponent<engine::MeshRenderer>(engine::Mesh::box({i_Runway.width * 0.25f, 0.01f, 10.0f}),
+            .addComponent<engine::MeshRenderer>(SharedMeshes::box({i_Runway.width * 0.25f, 0.01f, 10.0f}),
                                                 paint)
             .transform()
             .setLocalPosition({x * i_Runway.width, 0.0f, 0.0f});
@@ -104,7 +105,7 @@ Finish& buildFinishRunway(engine::Scene& i_Scene, engine::GameObject& i_Parent,
     indicator.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
     auto glow = engine::Material::create({1.0f, 0.8f, 0.1f, 1.0f});
     glow->emission = {0.8f, 0.6f, 0.05f};
-    indicator.addComponent<engine::MeshRenderer>(engine::Mesh::cone(1.5f, 3.0f), glow);
+    indicator.addComponent<engine::MeshRenderer>(SharedMeshes::cone(1.5f, 3.0f, 16), glow);
     finish.m_DestinationIndicator = indicator;
 
     engine::GameObject& volume =

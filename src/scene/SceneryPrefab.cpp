@@ -89,7 +89,7 @@ void solid(engine::GameObject& i_Object, const Vec3& i_Size, float i_Base = 0.0f
     i_Object.addComponent<engine::BoxCollider>(i_Size, Vec3(0.0f, i_Base + i_Size.y * 0.5f, 0.0f));
 }
 
-// The pieces of one prop under i_Model, standing on its local origin.
+// The pieces of one prop and its solid under i_Model, standing on its local origin.
 void buildKind(engine::Scene& i_Scene, engine::GameObject& i_Model, const std::string& i_Kind,
                const SceneryKit& i_Kit, const LevelLook& i_Look) {
     if (i_Kind == "tree") {
@@ -172,13 +172,17 @@ void buildProp(engine::Scene& i_Scene, engine::GameObject& i_Parent, const Scene
     root.transform().setLocalPosition(i_Position);
     root.transform().setLocalEulerAngles({0.0f, i_Yaw, 0.0f});
     root.transform().setLocalScale(Vec3(i_Scale));
+    // Only a prop that a theme shows and hides needs a model of its own to switch; the others
+    // (nearly all of them) stand their pieces and their solid on the root, at the same places.
+    if (!i_File.theme) {
+        buildKind(i_Scene, root, i_File.kind, i_Kit, i_Look);
+        return;
+    }
     engine::GameObject& model = i_Scene.createObject("Model", &root);
     buildKind(i_Scene, model, i_File.kind, i_Kit, i_Look);
-    if (i_File.theme) {
-        ThemeProp& prop = root.addComponent<ThemeProp>();
-        prop.m_PropThemeNo = static_cast<float>(*i_File.theme);
-        prop.m_Prop = model;
-    }
+    ThemeProp& prop = root.addComponent<ThemeProp>();
+    prop.m_PropThemeNo = static_cast<float>(*i_File.theme);
+    prop.m_Prop = model;
 }
 
 bool clear(const TerrainShape& i_Ground, float i_X, float i_Z) {

@@ -17,6 +17,7 @@
 #include "plane/FuelPlaneMovement.h"
 #include "plane/Refueling.h"
 #include "world/Rotator.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -79,7 +80,7 @@ engine::GameObject& hullBox(engine::Scene& i_Scene, const std::string& i_Name, e
                             const engine::Vec3& i_Size, const engine::Vec3& i_Position,
                             std::shared_ptr<engine::Material> i_Material) {
     engine::GameObject& object =
-        mesh(i_Scene, i_Name, i_Parent, engine::Mesh::box(i_Size), std::move(i_Material), i_Position);
+        mesh(i_Scene, i_Name, i_Parent, SharedMeshes::box(i_Size), std::move(i_Material), i_Position);
     object.addComponent<engine::BoxCollider>(i_Size);
     return object;
 }
@@ -90,7 +91,7 @@ void strut(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject
            std::shared_ptr<engine::Material> i_Material) {
     const engine::Vec3 span = i_To - i_From;
     engine::GameObject& object =
-        mesh(i_Scene, i_Name, i_Parent, engine::Mesh::cylinder(i_Radius, glm::length(span), 8),
+        mesh(i_Scene, i_Name, i_Parent, SharedMeshes::cylinder(i_Radius, glm::length(span), 8),
              std::move(i_Material), (i_From + i_To) * 0.5f);
     // Pitching by 90 degrees lays the mesh's y along forward; the look rotation then aims forward.
     object.transform().setLocalRotation(engine::lookRotation(glm::normalize(span)) *
@@ -99,13 +100,13 @@ void strut(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject
 
 void buildHull(engine::Scene& i_Scene, engine::GameObject& i_Tanker) {
     engine::GameObject& fuselage =
-        mesh(i_Scene, "Fuselage", i_Tanker, engine::Mesh::capsule(k_FuselageRadius, k_FuselageLength, 16, 6),
+        mesh(i_Scene, "Fuselage", i_Tanker, SharedMeshes::capsule(k_FuselageRadius, k_FuselageLength, 16, 6),
              solid(k_HullColour), engine::Vec3(0.0f), {90.0f, 0.0f, 0.0f});
     fuselage.addComponent<engine::CapsuleCollider>(k_FuselageRadius, k_FuselageLength, 1);
     engine::GameObject& wing =
         hullBox(i_Scene, "Wings", i_Tanker, k_WingSize, {0.0f, -0.2f, 0.6f}, solid(k_WingColour));
     for (float side : {-1.0f, 1.0f})
-        mesh(i_Scene, side < 0 ? "Wing Tip L" : "Wing Tip R", wing, engine::Mesh::box({1.2f, 0.27f, 2.42f}),
+        mesh(i_Scene, side < 0 ? "Wing Tip L" : "Wing Tip R", wing, SharedMeshes::box({1.2f, 0.27f, 2.42f}),
              solid(k_AccentColour), {side * (k_WingSize.x * 0.5f - 0.6f), 0.0f, 0.0f});
     hullBox(i_Scene, "Stabiliser", i_Tanker, k_StabiliserSize, {0.0f, 0.3f, k_TailZ}, solid(k_WingColour));
     hullBox(i_Scene, "Fin", i_Tanker, k_FinSize, {0.0f, 0.3f + k_FinSize.y * 0.5f, k_TailZ},
@@ -115,11 +116,11 @@ void buildHull(engine::Scene& i_Scene, engine::GameObject& i_Tanker) {
 Rotator& buildPropeller(engine::Scene& i_Scene, engine::GameObject& i_Tanker) {
     engine::GameObject& propeller =
         child(i_Scene, "Propeller", i_Tanker, {0.0f, 0.0f, k_FuselageLength * 0.5f + 0.1f});
-    mesh(i_Scene, "Hub", propeller, engine::Mesh::cone(0.35f, 0.6f, 12), solid(k_AccentColour),
+    mesh(i_Scene, "Hub", propeller, SharedMeshes::cone(0.35f, 0.6f, 12), solid(k_AccentColour),
          engine::Vec3(0.0f), {-90.0f, 0.0f, 0.0f});
     for (float roll : {0.0f, 90.0f})
         mesh(i_Scene, roll == 0.0f ? "Blade A" : "Blade B", propeller,
-             engine::Mesh::box({0.22f, 3.0f, 0.06f}), solid(k_PropellerColour), {0.0f, 0.0f, -0.1f},
+             SharedMeshes::box({0.22f, 3.0f, 0.06f}), solid(k_PropellerColour), {0.0f, 0.0f, -0.1f},
              {0.0f, 0.0f, roll});
     Rotator& rotator = propeller.addComponent<Rotator>();
     rotator.FinalLocalRotation = {0.0f, 0.0f, 360.0f};
@@ -160,7 +161,7 @@ engine::ParticleSystem& buildExplosion(engine::Scene& i_Scene, engine::GameObjec
 engine::GameObject& buildFuelIndicator(engine::Scene& i_Scene, engine::GameObject& i_Tanker) {
     engine::GameObject& indicator = child(i_Scene, "FuelIndicator", i_Tanker, {0.0f, 5.0f, 0.0f});
     // A cone's apex is its top: turned over, it points down at the tanker.
-    mesh(i_Scene, "Arrow", indicator, engine::Mesh::cone(0.9f, 1.8f, 12), glowing(k_MarkerColour),
+    mesh(i_Scene, "Arrow", indicator, SharedMeshes::cone(0.9f, 1.8f, 12), glowing(k_MarkerColour),
          engine::Vec3(0.0f), {180.0f, 0.0f, 0.0f});
     engine::TextLabel3D& label =
         child(i_Scene, "Label", indicator, {0.0f, 1.8f, 0.0f}).addComponent<engine::TextLabel3D>();
@@ -174,7 +175,7 @@ engine::GameObject& buildFuelIndicator(engine::Scene& i_Scene, engine::GameObjec
 engine::GameObject& buildDockingHint(engine::Scene& i_Scene, engine::GameObject& i_Tanker) {
     engine::GameObject& hint = child(i_Scene, "AttachPlaneTutorial", i_Tanker, k_TankerAnchorLocalPosition);
     // The torus lies around its y axis; pitched by 90 degrees it faces the plane coming from behind.
-    mesh(i_Scene, "Ring", hint, engine::Mesh::torus(2.4f, 0.12f, 32, 8), glowing(k_HintColour),
+    mesh(i_Scene, "Ring", hint, SharedMeshes::torus(2.4f, 0.12f, 32, 8), glowing(k_HintColour),
          engine::Vec3(0.0f), {90.0f, 0.0f, 0.0f});
     engine::TextLabel3D& label =
         child(i_Scene, "Label", hint, {0.0f, 3.4f, 0.0f}).addComponent<engine::TextLabel3D>();
@@ -211,7 +212,7 @@ engine::ParticleSystem& buildFuelStream(engine::Scene& i_Scene, engine::GameObje
 
 Refueling& buildRefuelingVolume(engine::Scene& i_Scene, engine::GameObject& i_Tanker) {
     strut(i_Scene, "Hose", i_Tanker, k_HoseStart, k_DrogueLocalPosition, 0.12f, solid(k_PropellerColour));
-    mesh(i_Scene, "Drogue", i_Tanker, engine::Mesh::torus(0.55f, 0.12f, 16, 6), solid(k_AccentColour),
+    mesh(i_Scene, "Drogue", i_Tanker, SharedMeshes::torus(0.55f, 0.12f, 16, 6), solid(k_AccentColour),
          k_DrogueLocalPosition, {90.0f, 0.0f, 0.0f});
 
     engine::GameObject& volume = child(i_Scene, "Refueling", i_Tanker, k_TankerAnchorLocalPosition);

@@ -191,15 +191,18 @@ void buildWater(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const Ter
         material->name = "Water " + theme.name;
         materials.push_back(material);
     }
-    // Cells of gently different blues, so the sea reads as water rather than as a flat sheet.
-    std::shared_ptr<engine::Mesh> surface = engine::Mesh::plane(size.x, size.y, k_WaterCells, k_WaterCells);
-    surface->colours.clear();
-    for (const Vec3& p : surface->positions) {
-        float wave = patches(p.x + centre.x, p.z + centre.y, k_DetailSize, 17u);
-        float swell = patches(p.x + centre.x, p.z + centre.y, k_PatchSize * 2.0f, 29u);
-        surface->colours.emplace_back(Vec3(0.92f + 0.09f * wave + 0.07f * swell), 1.0f);
-    }
-    surface->markChanged();
+    // Cells of gently different blues, so the sea reads as water rather than as a flat sheet; made
+    // when first drawn, like the ground's strips.
+    auto surface = std::make_shared<engine::Mesh>();
+    surface->buildOnFirstUse([size, centre](engine::Mesh& o_Mesh) {
+        o_Mesh = *engine::Mesh::plane(size.x, size.y, k_WaterCells, k_WaterCells);
+        o_Mesh.colours.clear();
+        for (const Vec3& p : o_Mesh.positions) {
+            float wave = patches(p.x + centre.x, p.z + centre.y, k_DetailSize, 17u);
+            float swell = patches(p.x + centre.x, p.z + centre.y, k_PatchSize * 2.0f, 29u);
+            o_Mesh.colours.emplace_back(Vec3(0.92f + 0.09f * wave + 0.07f * swell), 1.0f);
+        }
+    });
     water.addComponent<engine::MeshRenderer>(surface, materials.front());
     addThemeSwitcher(water, std::move(materials));
     // The sea is as hard as the ground: a plane that touches it crashes.

@@ -261,18 +261,28 @@ TEST_F(LevelWorldTest, ThemesSwapTheSurfacesSkyFogAndProps) {
     for (std::size_t i = 0; i < strip.indices.size(); i += 3)
         smooth += strip.normals[strip.indices[i]] != strip.normals[strip.indices[i + 2]];
     EXPECT_EQ(smooth, 0u) << "faces whose corners disagree on the normal";
+    // So is the sea's surface, with a tint per vertex.
+    engine::Mesh& sea = *water->getComponent<engine::MeshRenderer>()->mesh();
+    EXPECT_FALSE(sea.built());
+    EXPECT_GT(sea.triangleCount(), 0u);
+    EXPECT_EQ(sea.colours.size(), sea.vertexCount());
     glidepath::ThemeProp* lighthouse = look.gameObject().getComponentInChildren<glidepath::ThemeProp>(true);
     ASSERT_NE(lighthouse, nullptr);
+    // The prop's solid is part of what the theme hides: a hidden lighthouse is flown through.
+    engine::BoxCollider* lighthouseSolid = lighthouse->gameObject().getComponentInChildren<engine::BoxCollider>(true);
+    ASSERT_NE(lighthouseSolid, nullptr);
 
     look.ChangeThemeProps(0);
     EXPECT_EQ(floor->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, m_File.themes[0].ground);
     EXPECT_EQ(water->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, m_File.themes[0].water);
     EXPECT_FALSE(lighthouse->m_Prop->activeSelf());
+    EXPECT_FALSE(lighthouseSolid->gameObject().activeInHierarchy());
 
     look.ChangeThemeProps(1);
     EXPECT_EQ(floor->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, m_File.themes[1].ground);
     EXPECT_EQ(water->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, m_File.themes[1].water);
     EXPECT_TRUE(lighthouse->m_Prop->activeSelf());
+    EXPECT_TRUE(lighthouseSolid->gameObject().activeInHierarchy());
     EXPECT_EQ(engine::Camera::main(*m_Scene)->backgroundColour, m_File.themes[1].sky);
     EXPECT_EQ(engine::RenderSettings::of(*m_Scene).fogColour, m_File.themes[1].fog);
     EXPECT_TRUE(engine::RenderSettings::of(*m_Scene).fog);

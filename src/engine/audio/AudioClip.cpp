@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,7 +14,8 @@ namespace engine {
 
 namespace {
 
-std::uint64_t s_nextClipId = 1;
+// Clips may be made on worker threads.
+std::atomic<std::uint64_t> s_nextClipId{1};
 constexpr std::size_t kPeakBlock = 512;
 
 std::uint32_t readU32(const unsigned char* p) {
@@ -47,7 +49,10 @@ AudioClip::AudioClip(const AudioClip& measured, std::function<AudioClipPtr()> re
       m_sampleRate(measured.m_sampleRate), m_id(s_nextClipId++), m_blockPeaks(measured.m_blockPeaks) {}
 
 AudioClipPtr AudioClip::remakable(const std::function<AudioClipPtr()>& make) {
-    AudioClipPtr made = make();
+    return remakable(make(), make);
+}
+
+AudioClipPtr AudioClip::remakable(AudioClipPtr made, const std::function<AudioClipPtr()>& make) {
     const AudioDevice* device = AudioDevice::existing();
     if (!made || !device || device->readsSamples()) return made;
     return AudioClipPtr(new AudioClip(*made, make));

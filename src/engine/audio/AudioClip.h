@@ -30,6 +30,8 @@ class AudioClip {
     // (the clock device of a headless run, or none), only its length and peaks are kept, and
     // `make` runs again if anything asks for the samples after all.
     static AudioClipPtr remakable(const std::function<AudioClipPtr()>& make);
+    // The same for a clip `make` already gave (on another thread, say).
+    static AudioClipPtr remakable(AudioClipPtr made, const std::function<AudioClipPtr()>& make);
 
     const std::string& name() const { return m_name; }
     const std::vector<float>& samples() const;

@@ -7,6 +7,7 @@
 #include "scene/LevelJson.h"
 #include "scene/hazards/HazardParts.h"
 #include "world/BigPlane.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -34,9 +35,9 @@ void buildWings(engine::Scene& i_Scene, engine::GameObject& i_Plane) {
         engine::GameObject& wing =
             solidBox(i_Scene, right ? "Wing R" : "Wing L", i_Plane, k_WingSize, wingMaterial,
                      {side * (k_WingSize.x * 0.5f + 0.8f), -0.7f, 0.8f}, {0.0f, side * k_WingSweep, 0.0f});
-        shape(i_Scene, "Tip", wing, engine::Mesh::box({0.8f, 0.45f, 1.2f}), glowing(k_Warning, 0.8f),
+        shape(i_Scene, "Tip", wing, SharedMeshes::box({0.8f, 0.45f, 1.2f}), glowing(k_Warning, 0.8f),
               {side * (k_WingSize.x * 0.5f - 0.4f), 0.0f, -1.2f});
-        shape(i_Scene, right ? "Engine R" : "Engine L", i_Plane, engine::Mesh::cylinder(0.75f, 3.2f, 10),
+        shape(i_Scene, right ? "Engine R" : "Engine L", i_Plane, SharedMeshes::cylinder(0.75f, 3.2f, 10),
               solid(k_EngineGrey), {side * 5.2f, -1.6f, 1.8f}, {90.0f, 0.0f, 0.0f});
     }
 }
@@ -72,12 +73,12 @@ BigPlane& buildBigPlane(engine::Scene& i_Scene, engine::GameObject& i_Level, con
 
     // The capsule lies along y; pitched by 90 degrees it runs nose to tail.
     engine::GameObject& fuselage =
-        shape(i_Scene, "Fuselage", root, engine::Mesh::capsule(k_FuselageRadius, k_FuselageLength, 12, 4),
+        shape(i_Scene, "Fuselage", root, SharedMeshes::capsule(k_FuselageRadius, k_FuselageLength, 12, 4),
               solid(k_White), engine::Vec3(0.0f), {90.0f, 0.0f, 0.0f});
     fuselage.addComponent<engine::CapsuleCollider>(k_FuselageRadius, k_FuselageLength, 1);
-    shape(i_Scene, "Windows", root, engine::Mesh::box({k_FuselageRadius * 2.02f, 0.35f, 14.0f}),
+    shape(i_Scene, "Windows", root, SharedMeshes::box({k_FuselageRadius * 2.02f, 0.35f, 14.0f}),
           solid(k_Window), {0.0f, 0.55f, 0.5f});
-    shape(i_Scene, "Cockpit", root, engine::Mesh::box({1.8f, 0.5f, 1.0f}), solid(k_Window),
+    shape(i_Scene, "Cockpit", root, SharedMeshes::box({1.8f, 0.5f, 1.0f}), solid(k_Window),
           {0.0f, 0.8f, k_FuselageLength * 0.5f - 2.2f});
     buildWings(i_Scene, root);
     buildTail(i_Scene, root);

@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath::hazardParts {
 
@@ -127,7 +128,7 @@ engine::GameObject& shape(engine::Scene& i_Scene, const std::string& i_Name, eng
 engine::GameObject& solidBox(engine::Scene& i_Scene, const std::string& i_Name, engine::GameObject& i_Parent,
                              const engine::Vec3& i_Size, std::shared_ptr<engine::Material> i_Material,
                              const engine::Vec3& i_Position, const engine::Vec3& i_Euler) {
-    engine::GameObject& object = shape(i_Scene, i_Name, i_Parent, engine::Mesh::box(i_Size),
+    engine::GameObject& object = shape(i_Scene, i_Name, i_Parent, SharedMeshes::box(i_Size),
                                        std::move(i_Material), i_Position, i_Euler);
     object.addComponent<engine::BoxCollider>(i_Size);
     return object;

@@ -8,6 +8,7 @@
 #include "scene/LevelJson.h"
 #include "scene/hazards/HazardParts.h"
 #include "world/Rocket.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -30,18 +31,18 @@ constexpr const char* k_TemplatesName = "Pool Templates";
 engine::GameObject& buildModel(engine::Scene& i_Scene, engine::GameObject& i_Rocket) {
     engine::GameObject& model = i_Scene.createObject("Model", &i_Rocket);
     // The meshes lie along y; pitched by 90 degrees they run tail to nose.
-    shape(i_Scene, "Body", model, engine::Mesh::cylinder(k_BodyRadius, k_BodyLength, 10), solid(k_White),
+    shape(i_Scene, "Body", model, SharedMeshes::cylinder(k_BodyRadius, k_BodyLength, 10), solid(k_White),
           engine::Vec3(0.0f), {90.0f, 0.0f, 0.0f});
-    shape(i_Scene, "Band", model, engine::Mesh::cylinder(k_BodyRadius * 1.04f, 0.5f, 10),
+    shape(i_Scene, "Band", model, SharedMeshes::cylinder(k_BodyRadius * 1.04f, 0.5f, 10),
           glowing(k_Warning, 0.4f), {0.0f, 0.0f, k_BodyLength * 0.22f}, {90.0f, 0.0f, 0.0f});
-    shape(i_Scene, "Nose", model, engine::Mesh::cone(k_BodyRadius, k_NoseLength, 10),
+    shape(i_Scene, "Nose", model, SharedMeshes::cone(k_BodyRadius, k_NoseLength, 10),
           glowing(k_Warning, 0.4f), {0.0f, 0.0f, (k_BodyLength + k_NoseLength) * 0.5f}, {90.0f, 0.0f, 0.0f});
     for (int fin = 0; fin < 4; ++fin)
-        shape(i_Scene, "Fin", model, engine::Mesh::box(k_FinSize), glowing(k_Warning, 0.4f),
+        shape(i_Scene, "Fin", model, SharedMeshes::box(k_FinSize), glowing(k_Warning, 0.4f),
               {0.0f, 0.0f, -k_BodyLength * 0.5f + k_FinSize.z * 0.5f}, {0.0f, 0.0f, 45.0f + 90.0f * fin})
             .transform()
             .translate({0.0f, k_BodyRadius + k_FinSize.y * 0.4f, 0.0f}, engine::Space::Self);
-    shape(i_Scene, "Exhaust", model, engine::Mesh::cone(k_BodyRadius * 0.8f, 1.4f, 8), glowing(k_Fire, 1.4f),
+    shape(i_Scene, "Exhaust", model, SharedMeshes::cone(k_BodyRadius * 0.8f, 1.4f, 8), glowing(k_Fire, 1.4f),
           {0.0f, 0.0f, -k_BodyLength * 0.5f - 0.6f}, {-90.0f, 0.0f, 0.0f});
     flames(i_Scene, model, {0.0f, 0.0f, -k_BodyLength * 0.5f - 1.0f}, k_BodyRadius * 1.6f, k_FlameRate);
     model.addComponent<engine::CapsuleCollider>(k_BodyRadius, k_BodyLength + k_NoseLength, 2,

@@ -12,6 +12,7 @@
 #include "scene/hazards/HazardParts.h"
 #include "world/SimpleRotator.h"
 #include "world/Windmill.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -28,9 +29,9 @@ constexpr float k_GustSpeed = 35.0f;
 
 void buildTower(engine::Scene& i_Scene, engine::GameObject& i_Mill, float i_Height) {
     auto white = solid(k_White);
-    shape(i_Scene, "Foot", i_Mill, engine::Mesh::cylinder(k_TowerRadius * 1.7f, 3.0f, 10), solid(k_Dark),
+    shape(i_Scene, "Foot", i_Mill, SharedMeshes::cylinder(k_TowerRadius * 1.7f, 3.0f, 10), solid(k_Dark),
           {0.0f, 1.5f, 0.0f});
-    shape(i_Scene, "Tower", i_Mill, engine::Mesh::cylinder(k_TowerRadius, i_Height, 10), white,
+    shape(i_Scene, "Tower", i_Mill, SharedMeshes::cylinder(k_TowerRadius, i_Height, 10), white,
           {0.0f, i_Height * 0.5f, 0.0f});
     i_Mill.addComponent<engine::BoxCollider>(
         engine::Vec3(k_TowerRadius * 2.0f, i_Height, k_TowerRadius * 2.0f),
@@ -42,7 +43,7 @@ void buildRotor(engine::Scene& i_Scene, engine::GameObject& i_Mill, float i_Heig
     engine::GameObject& rotor = node(i_Scene, "Rotor", i_Mill, {0.0f, i_Height, k_RotorZ});
     kinematicBody(rotor);
     // The hub's apex points into the wind, toward -z.
-    shape(i_Scene, "Hub", rotor, engine::Mesh::cone(1.1f, 1.8f, 10), glowing(k_Warning, 0.3f),
+    shape(i_Scene, "Hub", rotor, SharedMeshes::cone(1.1f, 1.8f, 10), glowing(k_Warning, 0.3f),
           {0.0f, 0.0f, -0.6f}, {-90.0f, 0.0f, 0.0f});
     const float length = std::max(8.0f, i_Height * 0.45f);
     auto white = solid(k_White);
@@ -51,7 +52,7 @@ void buildRotor(engine::Scene& i_Scene, engine::GameObject& i_Mill, float i_Heig
         engine::GameObject& arm = node(i_Scene, "Blade", rotor, engine::Vec3(0.0f), {0.0f, 0.0f, 120.0f * i});
         solidBox(i_Scene, "Vane", arm, {1.8f, length, 0.3f}, white, {0.0f, length * 0.5f + 0.8f, 0.0f},
                  {0.0f, 12.0f, 0.0f});
-        shape(i_Scene, "Tip", arm, engine::Mesh::box({1.85f, length * 0.18f, 0.34f}), tip,
+        shape(i_Scene, "Tip", arm, SharedMeshes::box({1.85f, length * 0.18f, 0.34f}), tip,
               {0.0f, length * 0.91f + 0.8f, 0.0f}, {0.0f, 12.0f, 0.0f});
     }
     SimpleRotator& spin = rotor.addComponent<SimpleRotator>();

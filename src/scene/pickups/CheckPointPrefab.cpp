@@ -16,6 +16,7 @@
 #include "scene/LevelJson.h"
 #include "scene/pickups/PickupParts.h"
 #include "world/CheckPoint.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -39,7 +40,7 @@ const Vec4 k_ArrowColour{1.0f, 0.85f, 0.15f, 1.0f};
 struct RingKit {
     std::shared_ptr<engine::Texture> waiting = ringStripes(k_WaitingColour);
     std::shared_ptr<engine::Texture> passed = ringStripes(k_PassedColour);
-    std::shared_ptr<engine::Mesh> arrow = engine::Mesh::cone(0.6f, 1.6f, 8);
+    std::shared_ptr<engine::Mesh> arrow = SharedMeshes::cone(0.6f, 1.6f, 8);
     std::shared_ptr<engine::Material> arrowMaterial = parts::glowing(k_ArrowColour, 0.7f);
 };
 
@@ -87,7 +88,7 @@ CheckPoint& buildCheckPoint(engine::Scene& i_Scene, engine::GameObject& i_Level,
     auto ringMaterial = parts::shiny(Vec4(1.0f), 0.35f);
     ringMaterial->texture = k.waiting;
     engine::GameObject& ring =
-        parts::meshChild(i_Scene, "Ring", root, engine::Mesh::torus(r + k_Tube, k_Tube, 24, 6), ringMaterial,
+        parts::meshChild(i_Scene, "Ring", root, SharedMeshes::torus(r + k_Tube, k_Tube, 24, 6), ringMaterial,
                          Vec3(0.0f), {90.0f, 0.0f, 0.0f});
 
     engine::GameObject& arrows = parts::child(i_Scene, "Arrows", root, Vec3(0.0f));

@@ -11,6 +11,7 @@
 #include "scene/pickups/PickupParts.h"
 #include "world/PickupSphere.h"
 #include "world/Rotator.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -30,10 +31,10 @@ const Vec4 k_CoinColour{1.0f, 0.78f, 0.15f, 1.0f};
 
 // Shared by every pickup, so they draw as a few instanced calls.
 struct PickupKit {
-    std::shared_ptr<engine::Mesh> bubble = engine::Mesh::sphere(2.2f, 12, 8);
-    std::shared_ptr<engine::Mesh> note = engine::Mesh::box({2.6f, 1.3f, 0.1f});
-    std::shared_ptr<engine::Mesh> band = engine::Mesh::box({0.5f, 1.34f, 0.14f});
-    std::shared_ptr<engine::Mesh> coin = engine::Mesh::cylinder(0.5f, 0.16f, 10);
+    std::shared_ptr<engine::Mesh> bubble = SharedMeshes::sphere(2.2f, 12, 8);
+    std::shared_ptr<engine::Mesh> note = SharedMeshes::box({2.6f, 1.3f, 0.1f});
+    std::shared_ptr<engine::Mesh> band = SharedMeshes::box({0.5f, 1.34f, 0.14f});
+    std::shared_ptr<engine::Mesh> coin = SharedMeshes::cylinder(0.5f, 0.16f, 10);
     std::shared_ptr<engine::Material> bubbleMaterial = parts::glowing(k_BubbleColour, 0.3f);
     std::shared_ptr<engine::Material> noteMaterial = parts::shiny(k_NoteColour, 0.3f);
     std::shared_ptr<engine::Material> bandMaterial = parts::shiny(k_BandColour, 0.3f);

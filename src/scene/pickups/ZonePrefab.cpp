@@ -12,6 +12,7 @@
 #include "scene/pickups/PickupParts.h"
 #include "world/Scaler.h"
 #include "world/Zone.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -32,7 +33,7 @@ const Vec4 k_VeilColour{0.35f, 0.9f, 1.0f, 0.18f};
 const Vec4 k_ChevronColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 struct ZoneKit {
-    std::shared_ptr<engine::Mesh> chevron = engine::Mesh::cone(1.0f, 1.8f, 4);
+    std::shared_ptr<engine::Mesh> chevron = SharedMeshes::cone(1.0f, 1.8f, 4);
     std::shared_ptr<engine::Material> hoop = parts::glowing(k_HoopColour, 0.8f);
     std::shared_ptr<engine::Material> veil = parts::glowing(k_VeilColour, 0.4f);
     std::shared_ptr<engine::Material> chevronMaterial = parts::glowing(k_ChevronColour, 0.9f);
@@ -62,9 +63,9 @@ Zone& buildZone(engine::Scene& i_Scene, engine::GameObject& i_Level, const ZoneD
     root.addComponent<engine::BoxCollider>(Vec3(2.0f * r, 2.0f * r, k_Depth)).setIsTrigger(true);
 
     // Pitched up, the torus and the disc face along the heading and the cones point along it.
-    engine::GameObject& hoop = parts::meshChild(i_Scene, "Hoop", root, engine::Mesh::torus(r, 0.45f, 24, 6),
+    engine::GameObject& hoop = parts::meshChild(i_Scene, "Hoop", root, SharedMeshes::torus(r, 0.45f, 24, 6),
                                                 k.hoop, Vec3(0.0f), {90.0f, 0.0f, 0.0f});
-    engine::GameObject& veil = parts::meshChild(i_Scene, "Veil", root, engine::Mesh::cylinder(r, 0.05f, 24),
+    engine::GameObject& veil = parts::meshChild(i_Scene, "Veil", root, SharedMeshes::cylinder(r, 0.05f, 24),
                                                 k.veil, Vec3(0.0f), {90.0f, 0.0f, 0.0f});
     engine::GameObject& chevrons = parts::child(i_Scene, "Chevrons", root, Vec3(0.0f));
     for (int i = 0; i < 3; ++i)

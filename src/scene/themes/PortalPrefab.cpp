@@ -15,6 +15,7 @@
 #include "scene/pickups/PickupParts.h"
 #include "world/Rotator.h"
 #include "world/ThemeCollector.h"
+#include "scene/SharedMeshes.h"
 
 namespace glidepath {
 
@@ -37,7 +38,7 @@ const Vec4 k_SparkColour{1.0f, 0.9f, 1.0f, 1.0f};
 const Vec4 k_HintColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 struct PortalKit {
-    std::shared_ptr<engine::Mesh> spark = engine::Mesh::sphere(0.6f, 8, 6);
+    std::shared_ptr<engine::Mesh> spark = SharedMeshes::sphere(0.6f, 8, 6);
     std::shared_ptr<engine::Material> frame = parts::glowing(k_FrameColour, 0.5f);
     std::shared_ptr<engine::Material> veil = parts::glowing(k_VeilColour, 0.5f);
     std::shared_ptr<engine::Material> sparkMaterial = parts::glowing(k_SparkColour, 1.0f);
@@ -81,9 +82,9 @@ ThemeCollector& buildPortal(engine::Scene& i_Scene, engine::GameObject& i_Level,
     root.addComponent<engine::BoxCollider>(Vec3(2.0f * r, 2.0f * r, k_Depth)).setIsTrigger(true);
 
     engine::GameObject& effect = parts::child(i_Scene, "Effect", root, Vec3(0.0f));
-    parts::meshChild(i_Scene, "Frame", effect, engine::Mesh::torus(r + 1.0f, 1.0f, 28, 6), k.frame,
+    parts::meshChild(i_Scene, "Frame", effect, SharedMeshes::torus(r + 1.0f, 1.0f, 28, 6), k.frame,
                      Vec3(0.0f), {90.0f, 0.0f, 0.0f});
-    parts::meshChild(i_Scene, "Veil", effect, engine::Mesh::cylinder(r, 0.05f, 28), k.veil, Vec3(0.0f),
+    parts::meshChild(i_Scene, "Veil", effect, SharedMeshes::cylinder(r, 0.05f, 28), k.veil, Vec3(0.0f),
                      {90.0f, 0.0f, 0.0f});
     engine::GameObject& sparks = parts::child(i_Scene, "Sparks", effect, Vec3(0.0f));
     for (int i = 0; i < k_Sparks; ++i) {

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/Application.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -16,6 +18,9 @@ bool s_StartedHere = false;
 SDL_GameController* s_Controller = nullptr;
 
 bool ensureSubsystem() {
+    // Nobody holds a controller in a headless run, and starting SDL's controllers costs a few
+    // megabytes and milliseconds (device scans, hidapi, udev).
+    if (engine::Application::isHeadless()) return false;
     if (s_Subsystem == eSubsystem::Ready && SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
         // Someone else shut SDL's controllers down; theirs closed ours, so start over.
         s_Controller = nullptr;

@@ -5,8 +5,9 @@
 namespace QuarrixSDKSlim {
 
 // The rumble motors of the first connected game controller, through SDL. SDL's game controller
-// subsystem is started on the first request (never a window, so headless runs are safe); when
-// it cannot start, every later request is refused at once without trying again.
+// subsystem is started on the first request (never a window); a headless run never starts it and
+// refuses every request. When it cannot start, every later request is refused at once without
+// trying again.
 class GamepadRumble {
   public:
     // Rumbles one burst on the connected controller; false when none is connected.

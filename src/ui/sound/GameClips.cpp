@@ -1,5 +1,7 @@
 #include "ui/sound/GameClips.h"
 
+#include <future>
+
 #include "engine/audio/ClipSynth.h"
 #include "ui/sound/SoundManager.h"
 
@@ -12,7 +14,10 @@ GameClips synthesise() {
     using engine::ClipSynth;
     // A headless run keeps only the clips' lengths and peaks: it mixes nothing.
     GameClips c;
-    c.music = AudioClip::remakable(&ClipSynth::musicLoop);
+    // The music loop is most of the work: another thread makes it while this one makes the rest
+    // (the synthesiser keeps no state, so the samples come out the same).
+    std::future<engine::AudioClipPtr> music =
+        std::async(std::launch::async | std::launch::deferred, &ClipSynth::musicLoop);
     c.drone = AudioClip::remakable(&ClipSynth::engineDrone);
     c.click = AudioClip::remakable(&ClipSynth::click);
     c.coinLand = AudioClip::remakable(&ClipSynth::coinLand);
@@ -29,6 +34,7 @@ GameClips synthesise() {
     c.failed = AudioClip::remakable(&ClipSynth::failure);
     c.screenOpen = AudioClip::remakable(&ClipSynth::screenOpen);
     c.screenClose = AudioClip::remakable(&ClipSynth::screenClose);
+    c.music = AudioClip::remakable(music.get(), &ClipSynth::musicLoop);
     return c;
 }
 

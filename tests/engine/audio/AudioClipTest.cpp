@@ -179,6 +179,18 @@ TEST(RemakableClip, ReadsTheSameWhereverItsSamplesAreKept) {
         EXPECT_EQ(clip->samples(), reference->samples());
         EXPECT_EQ(clip->samples(), reference->samples());
         EXPECT_EQ(synth.runs, c.runsOnceRead);
+
+        // A clip made beforehand (on a worker thread) is kept the same way; the synthesiser runs
+        // only if its dropped samples are read.
+        CountingSynth later;
+        const AudioClipPtr made = AudioClip::remakable(CountingSynth{}(), std::ref(later));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(later.runs, 0);
+        EXPECT_EQ(made->sampleCount(), reference->sampleCount());
+        for (float t : {0.0f, 0.5f, 2.0f})
+            EXPECT_EQ(made->peakFrom(t), reference->peakFrom(t)) << t;
+        EXPECT_EQ(made->samples(), reference->samples());
+        EXPECT_EQ(later.runs, c.runsOnceRead - 1);
     }
     AudioDevice::close();
 }

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/Managers.h"
 #include "core/config/GameConfig.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -15,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenService.h"
 #include "storage/StorageManager.h"
+#include "ui/haptics/GamepadRumble.h"
 #include "ui/haptics/HapticManager.h"
 
 namespace {
@@ -38,6 +41,7 @@ class HapticManagerTest : public ::testing::Test {
         m_Config.Haptics.FailHaptic = HapticTypes::Failure;
     }
     void TearDown() override {
+        engine::Application::setHeadless(false);
         engine::SceneManager::shutdown();
         engine::TweenManager::reset();
         engine::Log::setEnabled(true);
@@ -171,3 +175,19 @@ TEST_F(HapticManagerTest, PatternsMatchTheirKind) {
 }
 
 } // namespace
+
+// Nobody holds a controller in a headless run: the rumble refuses at once and SDL's controller
+// subsystem (megabytes of device scanning) is never started, though the pattern is still recorded.
+TEST_F(HapticManagerTest, AHeadlessRunRecordsPatternsWithoutStartingTheControllers) {
+    QuarrixSDKSlim::GamepadRumble::Shutdown();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    engine::Application::setHeadless(true);
+    launch();
+    haptics().ClearPlayedHaptics();
+    haptics().Haptic(HapticTypes::HeavyImpact, false, true);
+    EXPECT_FALSE(QuarrixSDKSlim::GamepadRumble::Rumble({0.5f, 1.0f, 50, 0}));
+    EXPECT_FALSE(QuarrixSDKSlim::GamepadRumble::IsConnected());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    ASSERT_EQ(haptics().PlayedHaptics().size(), 1u);
+    EXPECT_FALSE(haptics().PlayedHaptics().front().Rumbled);
+}
