@@ -23,8 +23,10 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
 
-// Rows of cells per strip: about 400 units at the usual cell size.
+// Terrain is drawn in blocks of cells, each culled on its own against the view: about 400 by 200
+// units at the usual cell size, so a block beside the valley or behind the camera costs nothing.
 constexpr int k_StripRows = 16;
+constexpr int k_BlockColumns = 8;
 // Bands by height above the valley floor, as shares of the hill height.
 constexpr float k_FloorBand = 0.1f;
 constexpr float k_PeakBand = 0.72f;
@@ -122,13 +124,18 @@ int bandOf(const TerrainFile& i_File, float i_Height, const Vec3& i_Normal) {
     return Hills;
 }
 
+// Cells [row0, row1) x [column0, column1) of the grid.
+struct Block {
+    int row0, row1, column0, column1;
+};
+
 // Each grid cell as two triangles, flat shaded; calls i_Face(corners, normal, band) for the cells of
-// rows [i_Row0, i_Row1).
+// the block.
 template <class F>
-void forEachFace(const TerrainFile& i_File, const Grid& i_Grid, int i_Row0, int i_Row1, F i_Face) {
+void forEachFace(const TerrainFile& i_File, const Grid& i_Grid, const Block& i_Block, F i_Face) {
     const int cell[2][3][2] = {{{0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 1}, {1, 0}}};
-    for (int r = i_Row0; r < i_Row1; ++r)
-        for (int c = 0; c + 1 < i_Grid.columns; ++c)
+    for (int r = i_Block.row0; r < i_Block.row1; ++r)
+        for (int c = i_Block.column0; c < i_Block.column1; ++c)
             for (int t = 0; t < 2; ++t) {
                 Vec3 p[3];
                 for (int k = 0; k < 3; ++k)
@@ -139,10 +146,10 @@ void forEachFace(const TerrainFile& i_File, const Grid& i_Grid, int i_Row0, int 
             }
 }
 
-// The triangles of one band in one strip, unindexed so every face keeps its own normal and tint.
-void fillStrip(engine::Mesh& o_Mesh, const TerrainFile& i_File, const Grid& i_Grid, int i_Row0, int i_Row1,
+// The triangles of one band in one block, unindexed so every face keeps its own normal and tint.
+void fillBlock(engine::Mesh& o_Mesh, const TerrainFile& i_File, const Grid& i_Grid, const Block& i_Block,
                int i_Band) {
-    forEachFace(i_File, i_Grid, i_Row0, i_Row1, [&](const Vec3(&p)[3], const Vec3& n, int band) {
+    forEachFace(i_File, i_Grid, i_Block, [&](const Vec3(&p)[3], const Vec3& n, int band) {
         if (band != i_Band) return;
         Vec3 centre = (p[0] + p[1] + p[2]) / 3.0f;
         float share = (centre.y - i_File.floorHeight) / std::max(i_File.hillHeight, 1.0f);
@@ -157,23 +164,27 @@ void fillStrip(engine::Mesh& o_Mesh, const TerrainFile& i_File, const Grid& i_Gr
     });
 }
 
-// One strip of rows [i_Row0, i_Row1), its triangles sorted into the bands. The vertices are only
-// made when a strip is first drawn: most of a level's memory otherwise, and a headless run never
+// One block's triangles sorted into the bands, named "Band strip block". The vertices are only
+// made when a block is first drawn: most of a level's memory otherwise, and a headless run never
 // draws.
-void buildStrip(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const TerrainFile& i_File,
-                const std::shared_ptr<const Grid>& i_Grid, int i_Row0, int i_Row1,
+void buildBlock(engine::Scene& i_Scene, engine::GameObject& i_Terrain, const TerrainFile& i_File,
+                const std::shared_ptr<const Grid>& i_Grid, const Block& i_Block,
                 const std::array<std::vector<std::shared_ptr<engine::Material>>, BandCount>& i_Materials) {
     std::array<bool, BandCount> present{};
-    forEachFace(i_File, *i_Grid, i_Row0, i_Row1,
+    forEachFace(i_File, *i_Grid, i_Block,
                 [&](const Vec3(&)[3], const Vec3&, int band) { present[band] = true; });
     for (int band = 0; band < BandCount; ++band) {
         if (!present[band]) continue;
         auto mesh = std::make_shared<engine::Mesh>();
-        mesh->buildOnFirstUse([file = i_File, grid = i_Grid, i_Row0, i_Row1, band](engine::Mesh& o_Mesh) {
-            fillStrip(o_Mesh, file, *grid, i_Row0, i_Row1, band);
+        mesh->buildOnFirstUse([file = i_File, grid = i_Grid, i_Block, band](engine::Mesh& o_Mesh) {
+            fillBlock(o_Mesh, file, *grid, i_Block, band);
         });
-        engine::GameObject& object = i_Scene.createObject(
-            std::string(k_BandNames[band]) + " " + std::to_string(i_Row0 / k_StripRows), &i_Terrain);
+        std::string name = k_BandNames[band];
+        name += ' ';
+        name += std::to_string(i_Block.row0 / k_StripRows);
+        name += ' ';
+        name += std::to_string(i_Block.column0 / k_BlockColumns);
+        engine::GameObject& object = i_Scene.createObject(name, &i_Terrain);
         object.addComponent<engine::MeshRenderer>(mesh, i_Materials[band].front());
         addThemeSwitcher(object, i_Materials[band]);
     }
@@ -267,8 +278,11 @@ engine::GameObject& buildTerrain(engine::Scene& i_Scene, engine::GameObject& i_P
             materials[band].push_back(material);
         }
     for (int row = 0; row + 1 < grid->rows; row += k_StripRows)
-        buildStrip(i_Scene, terrain, i_Shape.file(), grid, row, std::min(row + k_StripRows, grid->rows - 1),
-                   materials);
+        for (int column = 0; column + 1 < grid->columns; column += k_BlockColumns)
+            buildBlock(i_Scene, terrain, i_Shape.file(), grid,
+                       {row, std::min(row + k_StripRows, grid->rows - 1), column,
+                        std::min(column + k_BlockColumns, grid->columns - 1)},
+                       materials);
 
     engine::GameObject& ground = i_Scene.createObject("Ground", &terrain);
     ground.transform().setLocalPosition({grid->origin.x, 0.0f, grid->origin.y});

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "core/Level.h"
 #include "core/LevelController.h"
@@ -171,6 +173,36 @@ TEST_F(LevelWorldTest, TheGroundColliderLiesWhereTheTerrainShapeSaysAndTheRunway
         EXPECT_LT(shape.height(p.x, p.z), 3.0f) << p.z;
 }
 
+// The ground is drawn in blocks that are culled one by one: together they must hold each cell's
+// two triangles exactly once, and none may span the level.
+TEST_F(LevelWorldTest, TerrainBlocksCoverEveryCellOnceAndStaySmall) {
+    engine::GameObject* terrain = theme().gameObject().findChild("Terrain");
+    ASSERT_NE(terrain, nullptr);
+    const auto* ground = terrain->findChild("Ground")->getComponent<engine::TerrainCollider>();
+    ASSERT_NE(ground, nullptr);
+    float cell = m_File.terrain->cellSize;
+    std::size_t triangles = 0, blocks = 0;
+    std::set<std::tuple<float, float, float>> corners;
+    for (engine::Transform* child : terrain->transform().children()) {
+        const std::string& name = child->gameObject().name();
+        if (!name.starts_with("Floor ") && !name.starts_with("Hills ") && !name.starts_with("Peaks "))
+            continue;
+        const engine::Mesh& mesh = *child->gameObject().getComponent<engine::MeshRenderer>()->mesh();
+        ++blocks;
+        triangles += mesh.triangleCount();
+        EXPECT_LE(mesh.bounds().radius, cell * 12.0f) << name;
+        // A face's first corner and centroid name it; a face drawn twice would repeat.
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            engine::Vec3 c = (mesh.positions[mesh.indices[i]] + mesh.positions[mesh.indices[i + 1]] +
+                              mesh.positions[mesh.indices[i + 2]]) /
+                             3.0f;
+            EXPECT_TRUE(corners.insert({c.x, c.y, c.z}).second) << name << " repeats a face";
+        }
+    }
+    EXPECT_GT(blocks, 8u);
+    EXPECT_EQ(triangles, 2u * (ground->columns() - 1) * (ground->rows() - 1));
+}
+
 TEST_F(LevelWorldTest, ScatteredSceneryKeepsOffTheRunwaysTheValleyAndTheSea) {
     glidepath::TerrainShape shape(m_File);
     engine::GameObject* scenery = theme().gameObject().findChild("Scenery");
@@ -247,11 +279,13 @@ TEST_F(LevelWorldTest, ThemesSwapTheSurfacesSkyFogAndProps) {
 
     engine::GameObject* terrain = look.gameObject().findChild("Terrain");
     ASSERT_NE(terrain, nullptr);
-    engine::GameObject* floor = terrain->findChild("Floor 0");
+    engine::GameObject* floor = nullptr;
+    for (engine::Transform* child : terrain->transform().children())
+        if (!floor && child->gameObject().name().starts_with("Floor ")) floor = &child->gameObject();
     engine::GameObject* water = terrain->findChild("Water");
     ASSERT_NE(floor, nullptr);
     ASSERT_NE(water, nullptr);
-    // The strips' vertices are made when first drawn, then every face has its own normal and tint.
+    // The blocks' vertices are made when first drawn, then every face has its own normal and tint.
     engine::Mesh& strip = *floor->getComponent<engine::MeshRenderer>()->mesh();
     EXPECT_FALSE(strip.built());
     EXPECT_GT(strip.triangleCount(), 0u);

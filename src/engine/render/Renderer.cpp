@@ -107,6 +107,24 @@ struct Frustum {
     }
 };
 
+// An opaque mesh wholly beyond the fog's end and wholly below the eye would come out in the fog's
+// colour, which is what the sky draws below the horizon: skipping it changes no pixel.
+struct FogCull {
+    bool active = false;
+    Vec3 eye{0.0f};
+    float fogEnd = 0.0f;
+    bool hides(const RenderQueue::MeshItem& item) const {
+        const Material& m = *item.material;
+        if (!active || !m.fog || m.fogStrength < 1.0f || m.colour.a < 1.0f) return false;
+        const Mesh::Bounds& b = item.mesh->bounds();
+        Vec3 centre(item.model * Vec4(b.centre, 1.0f));
+        float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                glm::length(Vec3(item.model[2]))});
+        float radius = b.radius * scale;
+        return centre.y + radius <= eye.y && glm::length(centre - eye) - radius >= fogEnd;
+    }
+};
+
 } // namespace
 
 const FrameStats& FrameStats::last() {
@@ -519,8 +537,10 @@ struct Renderer::Impl : OverlayPainter {
         opaque.clear();
         transparentMeshes.clear();
         Frustum frustum(viewProjection);
+        FogCull fogCull{settings.fog && settings.skyGradient && camera.clearColour && !camera.targetTexture,
+                        view.position, settings.fogEnd};
         for (const auto& item : queue.meshes())
-            if (frustum.sees(item))
+            if (frustum.sees(item) && (item.material->transparent || !fogCull.hides(item)))
                 (item.material->transparent ? transparentMeshes : opaque).push_back(&item);
         orderOpaque(settings);
 

@@ -170,6 +170,44 @@ TEST_F(RenderGlTest, TheSkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizonBeh
     EXPECT_EQ(settings.skyColour(kSky, Vec3(1, 0, 0)), settings.skyHorizonColour) << "without fog";
 }
 
+// Opaque geometry the fog hides wholly, below the eye, would show the sky's own horizon colour, so
+// it is not drawn; anything that could show keeps its draw.
+TEST_F(RenderGlTest, GeometryWhollyInTheFogBelowTheEyeIsSkippedWithoutChangingThePicture) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    RenderSettings& settings = RenderSettings::of(scene);
+    settings.skyGradient = true;
+    settings.fog = true;
+    settings.fogColour = Vec4(0.9f, 0.8f, 0.6f, 1.0f);
+    settings.fogStart = 20.0f;
+    settings.fogEnd = 40.0f;
+    draw(gl);
+    const long long sky = gl.renderer->stats().triangles;
+    struct Case {
+        const char* what;
+        Vec3 position;
+        float fogStrength;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"beyond the fog, below the eye", {0, -3, 60}, 1.0f, false},
+                          Case{"beyond the fog, above the eye", {0, 3, 60}, 1.0f, true},
+                          Case{"beyond the fog, reaching the eye's height", {0, -0.5f, 60}, 1.0f, true},
+                          Case{"inside the fog's end", {0, -3, 38}, 1.0f, true},
+                          Case{"taking only part of the fog", {0, -3, 60}, 0.5f, true}}) {
+        auto material = unlit(kRed);
+        material->fogStrength = c.fogStrength;
+        GameObject& box = addBox(c.position, material, 2.0f);
+        Image image = draw(gl);
+        EXPECT_EQ(gl.renderer->stats().triangles, sky + (c.drawn ? 12 : 0)) << c.what;
+        if (!c.drawn) {
+            Vec4 seen = at(image, camera.worldToScreenPoint(c.position));
+            EXPECT_TRUE(near(seen, settings.fogColour)) << c.what << ": " << show(seen);
+        }
+        box.setActive(false);
+    }
+}
+
 TEST_F(RenderGlTest, HemisphereAmbientLightsUpwardFacesFromTheSkyAndDownwardOnesFromTheGround) {
     GlTestContext gl(true);
     ASSERT_TRUE(gl.ok());
