@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 class Rigidbody;
 class Transform;
@@ -71,6 +72,7 @@ struct ColliderRecord {
     std::vector<const Transform*> chain; // ancestors when the owner was last resolved
     bool trigger = false;
     int childIndex = -1; // in the body's compound, for solid colliders of a body
+    int ignores = 0;     // ignored pairs naming this collider: none spares the look-up per pair
 
     // The shape and the data Bullet reads through it.
     std::unique_ptr<btCollisionShape> shape;
@@ -95,6 +97,10 @@ struct ColliderRecord {
     std::uint64_t seenChange = ~std::uint64_t(0);
     RestWatch rest;
     CarryWatch carry;
+
+    // The behaviours that hear the collider's notifications, as of the scene's hierarchy version.
+    std::vector<Behaviour*> receivers; // only read while that version holds
+    std::uint64_t receiversVersion = 0;
 };
 
 struct BodyRecord {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <set>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -42,6 +42,12 @@ using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 PairKey keyOf(std::uint64_t a, std::uint64_t b) {
     return a < b ? PairKey(a, b) : PairKey(b, a);
 }
+
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        return std::hash<std::uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+    }
+};
 
 BodyRecord* bodyOf(const btCollisionObject* o) {
     if (o->getUserIndex() == detail::kBodyObject) return static_cast<BodyRecord*>(o->getUserPointer());
@@ -196,6 +202,18 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    // The body an object stands for when its shape is the compound of the body's solid parts,
+    // child for part, as forEachPiece visits them; null otherwise.
+    static const BodyRecord* compoundOf(const btCollisionObject* o) {
+        if (o->getUserIndex() != detail::kBodyObject) return nullptr;
+        auto* body = static_cast<const BodyRecord*>(o->getUserPointer());
+        const btCompoundShape* compound = body->compound.get();
+        if (body->direct || !compound || o->getCollisionShape() != compound || body->solids.empty() ||
+            compound->getNumChildShapes() != static_cast<int>(body->solids.size()))
+            return nullptr;
+        return body;
+    }
+
     // How near Bullet keeps contact points for the object's shape (it takes the smaller of a pair's).
     static btScalar reachOf(const btCollisionObject* o) {
         if (o->getUserIndex() == detail::kColliderObject)
@@ -225,6 +243,30 @@ struct PhysicsWorld::Impl {
             if (lo[k] <= -half[k] + room || hi[k] >= half[k] - room) inside = false;
         }
         return inside ? Overlap::Inside : Overlap::Unsure;
+    }
+
+    // Shapes that contain their own origin.
+    static bool centredOnOrigin(const btCollisionShape& shape) {
+        switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+        case SPHERE_SHAPE_PROXYTYPE:
+        case CAPSULE_SHAPE_PROXYTYPE:
+        case CYLINDER_SHAPE_PROXYTYPE:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Whether the point at pose's origin lies inside the box by more than room on every axis.
+    static bool centreInside(const btBoxShape& box, const btTransform& boxPose, const btTransform& pose,
+                             btScalar room) {
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 p = boxPose.invXform(pose.getOrigin());
+        room += 1e-5f * half.maxAxis();
+        for (int k = 0; k < 3; ++k)
+            if (!(std::abs(p[k]) < half[k] - room)) return false;
+        return true;
     }
 
     // Clear when the shape's bounding box lies above every height sample under it (each triangle
@@ -281,6 +323,21 @@ struct PhysicsWorld::Impl {
             const btTransform& holderPose = holder->getWorldTransform();
             const ColliderRecord* lone = loneCollider(other);
             std::size_t first = overlaps.size();
+            // A body of many parts is judged whole first, by its compound's bounds: all of it
+            // clear, or (for a trigger) all of it inside, holds for each part as well.
+            if (const BodyRecord* whole = compoundOf(other)) {
+                const btCollisionShape& all = *other->getCollisionShape();
+                const btTransform& pose = other->getWorldTransform();
+                Overlap o =
+                    box ? againstBox(*static_cast<const btBoxShape*>(shape), holderPose, all, pose, room)
+                        : againstHeights(*holderRecord, holderPose, all, pose, room);
+                if (o == Overlap::Clear) return true;
+                if (o == Overlap::Inside && trigger) {
+                    for (ColliderRecord* piece : whole->solids)
+                        if (pairAllowed(*holderRecord, *piece)) overlaps.push_back({holderRecord, piece});
+                    return true;
+                }
+            }
             bool sure = true;
             bool known = forEachPiece(other, [&](ColliderRecord* piece, const btCollisionShape* pieceShape,
                                                  const btTransform& pose) {
@@ -293,6 +350,11 @@ struct PhysicsWorld::Impl {
                 Overlap o = box ? againstBox(*static_cast<const btBoxShape*>(shape), holderPose, *pieceShape,
                                              pose, room)
                                 : againstHeights(*holderRecord, holderPose, *pieceShape, pose, room);
+                // A trigger needs no points: a box, ball, capsule or cylinder whose centre lies
+                // inside the box overlaps it, though it reaches out of it.
+                if (o == Overlap::Unsure && trigger && box && centredOnOrigin(*pieceShape) &&
+                    centreInside(*static_cast<const btBoxShape*>(shape), holderPose, pose, room))
+                    o = Overlap::Inside;
                 if (o == Overlap::Unsure || (o == Overlap::Inside && !trigger)) sure = false;
                 if (o == Overlap::Inside) overlaps.push_back({holderRecord, piece});
             });
@@ -311,6 +373,7 @@ struct PhysicsWorld::Impl {
 
     static bool recordsMayTouch(const ColliderRecord& a, const ColliderRecord& b) {
         if (!Physics::layersCollide(layerOf(a), layerOf(b))) return false;
+        if (a.ignores == 0 || b.ignores == 0) return true;
         return !a.world->ignored.count(keyOf(a.id, b.id));
     }
 
@@ -1175,11 +1238,24 @@ struct PhysicsWorld::Impl {
         return c.m_record && c.m_record->body ? c.m_record->body->stepVelocity : Vec3(0.0f);
     }
 
-    void deliverSide(const Event& e, Collider& self, Collider& other, bool selfIsA) {
-        receivers.clear();
-        collectReceivers(self.gameObject(), receivers);
+    // The behaviours of the collider's object, then those of its body's object. Kept with the
+    // collider until the scene's hierarchy version moves, which any change of a component list,
+    // a parent or a destruction does (and freeing a component happens only then).
+    static const std::vector<Behaviour*>& receiversOf(Collider& self, ColliderRecord& rec) {
+        std::uint64_t version = self.gameObject().scene().hierarchyVersion();
+        if (rec.receiversVersion == version) return rec.receivers;
+        rec.receivers.clear();
+        collectReceivers(self.gameObject(), rec.receivers);
         if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
-            collectReceivers(body->gameObject(), receivers);
+            collectReceivers(body->gameObject(), rec.receivers);
+        rec.receiversVersion = version;
+        return rec.receivers;
+    }
+
+    void deliverSide(const Event& e, Collider& self, Collider& other, bool selfIsA) {
+        // A copy: a callback may remove the collider and its record.
+        const std::vector<Behaviour*>& cached = receiversOf(self, *self.m_record);
+        receivers.assign(cached.begin(), cached.end());
         if (e.trigger) {
             for (std::size_t i = 0; i < receivers.size(); ++i) {
                 Behaviour* b = receivers[i];
@@ -1349,7 +1425,7 @@ struct PhysicsWorld::Impl {
     btEmptyShape emptyShape;
     std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders;
     std::map<std::uint64_t, std::unique_ptr<BodyRecord>> bodies;
-    std::set<PairKey> ignored;
+    std::unordered_set<PairKey, PairKeyHash> ignored;
     std::vector<Touch> touching; // by key
     // Scratch space of notify(), kept to spare allocations.
     std::vector<Found> found;
@@ -1446,13 +1522,16 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     PairKey key = keyOf(a.physicsId(), b.physicsId());
+    int counted = 0;
     if (ignore) {
-        m_impl->ignored.insert(key);
+        if (m_impl->ignored.insert(key).second) counted = 1;
         std::erase_if(m_impl->touching,
                       [&](const Impl::Touch& t) { return t.key == key; }); // silently, as disabled
-    } else {
-        m_impl->ignored.erase(key);
+    } else if (m_impl->ignored.erase(key) > 0) {
+        counted = -1;
     }
+    if (a.m_record) a.m_record->ignores += counted;
+    if (b.m_record) b.m_record->ignores += counted;
     if (a.m_record) m_impl->forgetContactsOf(*a.m_record);
     if (b.m_record) m_impl->forgetContactsOf(*b.m_record);
 }
@@ -1484,6 +1563,14 @@ void PhysicsWorld::addCollider(Collider& collider) {
     rec->id = collider.physicsId();
     rec->trigger = collider.isTrigger();
     rec->world = m_impl.get();
+    for (const PairKey& key : m_impl->ignored) // pairs named before the collider joined
+        rec->ignores += (key.first == rec->id) + (key.second == rec->id);
+    // Room for the per-step notes of a part a few levels under its body, so that following it
+    // does not allocate while it flies.
+    rec->relativeInputs.reserve(48);
+    rec->carry.values.reserve(48);
+    rec->chain.reserve(8);
+    rec->receivers.reserve(16);
     collider.m_record = rec.get();
     collider.m_world = this;
     m_impl->colliders.emplace(rec->id, std::move(rec));
@@ -1528,6 +1615,7 @@ void PhysicsWorld::addBody(Rigidbody& rigidbody) {
     rec->body->setUserIndex(detail::kBodyObject);
     rec->body->setUserPointer(rec.get());
     rec->body->setCenterOfMassTransform(poseOf(rigidbody.transform()));
+    rec->carry.values.reserve(48); // see addCollider
     rigidbody.m_record = rec.get();
     rigidbody.m_world = this;
     m_impl->configure(*rec);

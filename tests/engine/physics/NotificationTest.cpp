@@ -90,6 +90,52 @@ TEST_F(NotificationTest, TwoCollidersOfOneBodyInOneTriggerEachHaveTheirOwnSequen
     EXPECT_EQ(count("plane:TriggerExit:Gate"), 2);
 }
 
+// A body of several parts flies through a volume large enough to hold it whole: each part
+// allowed to meet the volume has its own sequence while the body is partly in, wholly in and
+// partly out again; a part whose layer the volume ignores is never reported; a listener added
+// while the body is inside hears the very next step.
+TEST_F(NotificationTest, BodyOfManyPartsWhollyInsideAVolumeReportsEachAllowedPart) {
+    Physics::ignoreLayerCollision(0, 7);
+    object("Volume", Vec3(0.0f)).addComponent<BoxCollider>(Vec3(6.0f)).setIsTrigger(true);
+    listen(*scene.find("Volume"), "volume");
+    GameObject& plane = object("Plane", Vec3(-6.0f, 0.0f, 0.0f));
+    plane.addComponent<Rigidbody>().setUseGravity(false);
+    plane.addComponent<SteadyVelocity>(Vec3(5.0f, 0.0f, 0.0f));
+    for (const char* name : {"Nose", "Tail", "Wing"}) {
+        float x = name[0] == 'N' ? 0.5f : name[0] == 'T' ? -0.5f : 0.0f;
+        GameObject& part = object(name, Vec3(-6.0f + x, name[0] == 'W' ? 0.6f : 0.0f, 0.0f), &plane);
+        part.addComponent<BoxCollider>(Vec3(0.5f));
+        if (name[0] == 'W') part.setLayer(7);
+    }
+    // Until the body's centre is at x = 0, well inside.
+    while (plane.transform().position().x < 0.0f)
+        steps(1);
+    Lines in = take();
+    ASSERT_FALSE(in.empty());
+    EXPECT_EQ(in.back(), "volume:TriggerStay:Tail");
+    listen(plane, "late");
+    steps(1);
+    EXPECT_EQ(take(), (Lines{"volume:TriggerStay:Nose", "late:TriggerStay:Volume", "volume:TriggerStay:Tail",
+                             "late:TriggerStay:Volume"}))
+        << "a listener added while inside hears the next step";
+    steps(200);
+    Lines all = in;
+    Lines rest = take();
+    all.insert(all.end(), rest.begin(), rest.end());
+    std::vector<std::string> nose, tail;
+    for (const std::string& l : all) {
+        EXPECT_FALSE(l.ends_with("Wing")) << l;
+        if (l.rfind("volume:", 0) != 0) continue;
+        (l.ends_with(":Nose") ? nose : tail).push_back(l);
+    }
+    ASSERT_EQ(runLengths(nose, "volume:").size(), 3u);
+    EXPECT_EQ(runLengths(nose, "volume:").front(), "volume:TriggerEnter:Nose");
+    EXPECT_EQ(runLengths(nose, "volume:").back(), "volume:TriggerExit:Nose");
+    ASSERT_EQ(runLengths(tail, "volume:").size(), 3u);
+    EXPECT_EQ(runLengths(tail, "volume:").back(), "volume:TriggerExit:Tail");
+    EXPECT_EQ(nose.size(), tail.size()) << "the parts are alike, one behind the other";
+}
+
 // The plane carries a trigger sensor next to its solid box: the sensor meets the zone (trigger
 // against trigger) but never the plane's own box.
 TEST_F(NotificationTest, TriggerOnABodyMovesWithItAndMeetsStaticTriggers) {
@@ -121,6 +167,41 @@ TEST_F(NotificationTest, IgnoredPairNeitherCollidesNorReports) {
     steps(50);
     EXPECT_EQ(take(), Lines{});
     EXPECT_LT(box.transform().position().y, -1.0f);
+}
+
+// An ignore named while one collider is out of the world holds when it comes back; naming a
+// pair twice and then allowing it once lets it collide again; a pair of two colliders that
+// each ignore someone else still collides.
+TEST_F(NotificationTest, IgnoresHoldAcrossReactivationAndCountEachPairOnce) {
+    BoxCollider& ground = staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f));
+    GameObject& box = object("Box", Vec3(0.0f, 1.0f, 0.0f));
+    BoxCollider& collider = box.addComponent<BoxCollider>(Vec3(1.0f));
+    box.addComponent<Rigidbody>();
+    GameObject& other = object("Other", Vec3(5.0f, 1.0f, 0.0f));
+    BoxCollider& otherCollider = other.addComponent<BoxCollider>(Vec3(1.0f));
+    other.addComponent<Rigidbody>();
+    listen(box, "box");
+    listen(other, "other");
+    box.setActive(false);
+    steps(1);
+    Physics::ignoreCollision(collider, ground);
+    Physics::ignoreCollision(ground, collider);
+    Physics::ignoreCollision(otherCollider, collider); // far apart: gives Other an ignore too
+    box.setActive(true);
+    steps(50);
+    EXPECT_EQ(runLengths(take(), "box:"), Lines{}) << "the ignore made while inactive holds";
+    EXPECT_LT(box.transform().position().y, -1.0f);
+    EXPECT_NEAR(other.transform().position().y, 0.5f, 0.05f)
+        << "Other and Ground both ignore Box, not each other";
+
+    box.transform().setPosition(Vec3(0.0f, 1.0f, 0.0f));
+    Physics::ignoreCollision(collider, ground, false);
+    steps(50);
+    Lines lines = take();
+    ASSERT_FALSE(runLengths(lines, "box:").empty());
+    EXPECT_EQ(runLengths(lines, "box:").front(), "box:CollisionEnter:Ground")
+        << "allowed again once, although named twice";
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f);
 }
 
 // What the plane's damage code does from inside a part's collision callback: every part leaves
