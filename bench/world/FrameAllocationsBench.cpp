@@ -51,21 +51,23 @@ struct Site {
 };
 Site g_SiteTable[k_SiteSlots];
 
-void tallySite() {
+// Kept out of line so that only its own frame is dropped: the first frames shown are the
+// allocator's and then the code that called it.
+__attribute__((noinline)) void tallySite() {
     t_Counting = false; // backtrace may allocate on its first call
-    void* stack[k_Depth + 2];
-    int depth = backtrace(stack, k_Depth + 2) - 2;
+    void* stack[k_Depth + 1];
+    int depth = backtrace(stack, k_Depth + 1) - 1;
     if (depth > 0) {
         std::size_t h = 0;
         for (int i = 0; i < depth; ++i)
-            h = h * 31 + reinterpret_cast<std::uintptr_t>(stack[i + 2]);
+            h = h * 31 + reinterpret_cast<std::uintptr_t>(stack[i + 1]);
         for (std::size_t probe = 0; probe < k_SiteSlots; ++probe) {
             Site& site = g_SiteTable[(h + probe) % k_SiteSlots];
             if (site.count == 0) {
-                std::memcpy(site.stack, stack + 2, sizeof(void*) * static_cast<std::size_t>(depth));
+                std::memcpy(site.stack, stack + 1, sizeof(void*) * static_cast<std::size_t>(depth));
                 site.depth = depth;
             } else if (site.depth != depth ||
-                       std::memcmp(site.stack, stack + 2, sizeof(void*) * static_cast<std::size_t>(depth)) !=
+                       std::memcmp(site.stack, stack + 1, sizeof(void*) * static_cast<std::size_t>(depth)) !=
                            0)
                 continue;
             ++site.count;

@@ -20,9 +20,10 @@ engine::AdNetwork& sdk() {
 
 } // namespace
 
-std::string MAXRewardVideo::AdUnitId() {
+const std::string& MAXRewardVideo::AdUnitId() {
+    static const std::string k_Unset = AdsMediationEditor::k_PleaseSet;
     const GameSettings* settings = GameSettings::Instance();
-    if (!settings) return AdsMediationEditor::k_PleaseSet;
+    if (!settings) return k_Unset;
     return k_IsAndroid ? settings->AdsMediation.MAXRewardVideoAdUnitIdAndroid
                        : settings->AdsMediation.MAXRewardVideoAdUnitIdIOS;
 }

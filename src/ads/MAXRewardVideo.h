@@ -26,7 +26,8 @@ class MAXRewardVideo : public IRewardVideo {
     int m_RetryAttempt = 0;
     double m_RetryDelay = 0;
 
-    static std::string AdUnitId();
+    // Refers into the settings, which may be reloaded: use it at once, keep a copy to hold it.
+    static const std::string& AdUnitId();
 
     void Initialize() override;
     bool IsRewardVideoAvailable() override;

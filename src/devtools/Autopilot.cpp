@@ -152,7 +152,7 @@ void Autopilot::update() {
 }
 
 // On screen for the player: active, and not faded out.
-bool Autopilot::screenShown(const std::string& i_Name) const {
+bool Autopilot::screenShown(std::string_view i_Name) const {
     const engine::GameObject* screen = scene().find(i_Name);
     if (!screen || !screen->activeInHierarchy()) return false;
     const engine::CanvasGroup* group = screen->getComponent<engine::CanvasGroup>();

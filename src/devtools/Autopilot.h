@@ -70,7 +70,7 @@ class Autopilot : public engine::Behaviour {
     void moveTo(engine::Vec2 i_At);
     void release();
 
-    bool screenShown(const std::string& i_Name) const;
+    bool screenShown(std::string_view i_Name) const;
     void startLevel();
     void endLevel();
     bool tapButton(const engine::GameObject& i_Within, const char* i_Name);

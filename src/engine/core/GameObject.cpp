@@ -24,6 +24,12 @@ void GameObject::setName(std::string name) {
     m_scene->hierarchyChanged(); // searches by name are kept until the hierarchy changes
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag == m_tag) return;
+    m_tag = std::move(tag);
+    m_scene->hierarchyChanged(); // searches by tag are kept until the hierarchy changes
+}
+
 void GameObject::setActive(bool active) {
     if (active == m_activeSelf || m_destroyed) return;
     bool wasActive = activeInHierarchy();

@@ -30,7 +30,7 @@ class GameObject : public Object {
     const std::string& name() const { return m_name; }
     void setName(std::string name);
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string tag) { m_tag = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(const std::string& tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
     void setLayer(int layer);

@@ -524,13 +524,22 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
+    return activeWithTag(tag);
+}
+
+const std::vector<GameObject*>& Scene::activeWithTag(std::string_view tag) const {
+    auto it = m_tagSearches.find(tag);
+    if (it == m_tagSearches.end()) it = m_tagSearches.emplace(std::string(tag), TagSearch{}).first;
+    TagSearch& search = it->second;
+    if (search.version == m_hierarchyVersion) return search.found;
+    search.found.clear(); // keeps its buffer
     auto visit = [&](GameObject& o) {
-        if (o.tag() == tag) out.push_back(&o);
+        if (o.tag() == tag) search.found.push_back(&o);
         return false;
     };
     visitActive(m_roots, visit);
-    return out;
+    search.version = m_hierarchyVersion;
+    return search.found;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {

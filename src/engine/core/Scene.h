@@ -53,6 +53,8 @@ class Scene {
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The same, kept by the scene until the hierarchy changes: for searches made every frame.
+    const std::vector<GameObject*>& activeWithTag(std::string_view tag) const;
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
         const std::vector<void*>& found = typeSearch<T>(includeInactive);
         return found.empty() ? nullptr : static_cast<T*>(found.front());
@@ -196,6 +198,11 @@ class Scene {
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     mutable std::unordered_map<std::string, NameSearch, NameHash, std::equal_to<>> m_nameSearches;
+    struct TagSearch {
+        std::uint64_t version = 0;
+        std::vector<GameObject*> found;
+    };
+    mutable std::unordered_map<std::string, TagSearch, NameHash, std::equal_to<>> m_tagSearches;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
     std::vector<Behaviour*> m_updateList;    // started live behaviours by (priority, creation)

@@ -9,9 +9,11 @@
 namespace engine {
 
 Camera* Camera::main(const Scene& scene) {
-    for (GameObject* object : scene.findAllWithTag(kMainCameraTag))
-        for (Camera* camera : object->getComponents<Camera>())
-            if (camera->isActiveAndEnabled()) return camera;
+    for (GameObject* object : scene.activeWithTag(kMainCameraTag))
+        for (const auto& component : object->components())
+            if (Camera* camera = componentCast<Camera>(component.get());
+                camera && !camera->isRetired() && camera->isActiveAndEnabled())
+                return camera;
     return nullptr;
 }
 

@@ -76,22 +76,22 @@ Tween& Tween::setAutoKill(bool autoKill) {
 }
 
 Tween& Tween::onStart(std::function<void()> fn) {
-    if (auto s = live()) s->onStart = std::move(fn);
+    if (auto s = live()) s->setCallback(s->onStart, std::move(fn));
     return *this;
 }
 
 Tween& Tween::onUpdate(std::function<void()> fn) {
-    if (auto s = live()) s->onUpdate = std::move(fn);
+    if (auto s = live()) s->setCallback(s->onUpdate, std::move(fn));
     return *this;
 }
 
 Tween& Tween::onStepComplete(std::function<void()> fn) {
-    if (auto s = live()) s->onStepComplete = std::move(fn);
+    if (auto s = live()) s->setCallback(s->onStepComplete, std::move(fn));
     return *this;
 }
 
 Tween& Tween::onComplete(std::function<void()> fn) {
-    if (auto s = live()) s->onComplete = std::move(fn);
+    if (auto s = live()) s->setCallback(s->onComplete, std::move(fn));
     return *this;
 }
 

@@ -85,4 +85,21 @@ void TweenState::rewind() {
     m_completed = false;
 }
 
+void TweenState::setCallback(std::function<void()>& slot, std::function<void()> fn) {
+    if (m_runningCallbacks > 0 && slot) m_replacedCallbacks.push_back(std::move(slot));
+    slot = std::move(fn);
+}
+
+void TweenState::run(const std::function<void()>& fn) {
+    if (!fn) return;
+    ++m_runningCallbacks;
+    struct Leave {
+        TweenState& state;
+        ~Leave() {
+            if (--state.m_runningCallbacks == 0) state.m_replacedCallbacks.clear();
+        }
+    } leave{*this};
+    fn();
+}
+
 } // namespace engine

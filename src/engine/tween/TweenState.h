@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
@@ -52,6 +53,9 @@ class TweenState {
     std::function<void()> onUpdate;
     std::function<void()> onStepComplete;
     std::function<void()> onComplete;
+    // Replaces one of the four callbacks above. One replaced while a callback of this tween runs
+    // is kept until that callback returns, so a callback may replace or clear itself.
+    void setCallback(std::function<void()>& slot, std::function<void()> fn);
 
     // State.
     bool started() const { return m_started; }
@@ -89,12 +93,10 @@ class TweenState {
     std::uint64_t seekCount() const { return m_seekCount; }
 
   private:
-    // Runs a callback from a copy, so the callback may replace itself safely.
-    static void run(const std::function<void()>& fn) {
-        if (!fn) return;
-        std::function<void()> copy = fn;
-        copy();
-    }
+    // Runs a callback in place: setCallback keeps a replaced one alive until this returns.
+    void run(const std::function<void()>& fn);
+    int m_runningCallbacks = 0;
+    std::vector<std::function<void()>> m_replacedCallbacks;
 
     double m_elapsed = 0;
     std::uint64_t m_seekCount = 0;

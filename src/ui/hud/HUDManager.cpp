@@ -286,44 +286,54 @@ void HUDManager::FuelFull() {
     if (m_FuelFullAnim) m_FuelFullAnim->setTrigger(k_FuelFullTrigger);
 }
 
-void HUDManager::slide(const engine::Ref<engine::GameObject>& i_Panel, float i_X, float i_Duration) {
+void HUDManager::slide(const engine::Ref<engine::GameObject>& i_Panel, Slide& io_Last, float i_X,
+                       float i_Duration) {
+    if (!i_Panel) return;
+    // The plane asks for the chassis view every step it stays on the runway: the same slide, still
+    // under way or already there, goes on as it is.
+    engine::Transform& panel = i_Panel->transform();
+    if (io_Last.x == i_X && io_Last.duration == i_Duration &&
+        (io_Last.tween.isPlaying() || panel.localPosition().x == i_X))
+        return;
     // Never cancels a slide under way: the latest one started writes last and so wins.
-    if (i_Panel) engine::tween::moveLocalX(i_Panel->transform(), i_X, i_Duration);
+    io_Last.tween = engine::tween::moveLocalX(panel, i_X, i_Duration);
+    io_Last.x = i_X;
+    io_Last.duration = i_Duration;
 }
 
 void HUDManager::OpenMeter() {
     m_IsMeterOpen = true;
-    slide(m_MeterPanel, k_MeterOpenX, k_SlideDuration);
+    slide(m_MeterPanel, m_MeterSlide, k_MeterOpenX, k_SlideDuration);
     m_IsFuelMeterOpen = false;
-    slide(m_FuelPanel, k_FuelClosedX, k_SlideDuration);
+    slide(m_FuelPanel, m_FuelSlide, k_FuelClosedX, k_SlideDuration);
 }
 
 void HUDManager::CloseMeter() {
     m_IsMeterOpen = false;
-    slide(m_MeterPanel, k_MeterClosedX, k_SlideDuration);
+    slide(m_MeterPanel, m_MeterSlide, k_MeterClosedX, k_SlideDuration);
 }
 
 void HUDManager::OpenFuelMeter() {
     m_IsFuelMeterOpen = true;
-    slide(m_FuelPanel, k_FuelOpenX, k_SlideDuration);
+    slide(m_FuelPanel, m_FuelSlide, k_FuelOpenX, k_SlideDuration);
 }
 
 void HUDManager::CloseFuelMeter() {
     m_IsFuelMeterOpen = false;
-    slide(m_FuelPanel, k_FuelClosedX, k_SlideDuration);
+    slide(m_FuelPanel, m_FuelSlide, k_FuelClosedX, k_SlideDuration);
 }
 
 void HUDManager::OpenChassisView() {
     StorageManager* s = storage();
     if (!isPlaying() || !s || s->CurrentLevel() == 1 || !m_ChassisView) return;
     m_ChassisView->setActive(true);
-    slide(m_ChassisView, k_ChassisOpenX, m_SpeedChassis);
+    slide(m_ChassisView, m_ChassisSlide, k_ChassisOpenX, m_SpeedChassis);
 }
 
 void HUDManager::CloseChassisView() {
     if (!m_ChassisView) return;
     m_ChassisView->setActive(false);
-    slide(m_ChassisView, k_ChassisClosedX, m_SpeedChassis);
+    slide(m_ChassisView, m_ChassisSlide, k_ChassisClosedX, m_SpeedChassis);
 }
 
 bool HUDManager::IsChassisViewOpen() const {

@@ -173,10 +173,20 @@ class HUDManager : public QuarrixSDKSlim::Singleton<HUDManager> {
     // Screen point (pixels from the top left) to HUD canvas world space.
     engine::Vec3 screenToCanvas(engine::Vec3 i_Screen) const;
     engine::Vec3 handleCanvasPosition(const engine::GameObject* i_Node) const;
-    static void slide(const engine::Ref<engine::GameObject>& i_Panel, float i_X, float i_Duration);
+    // The last slide started on a panel.
+    struct Slide {
+        engine::Tween tween;
+        float x = 0.0f;
+        float duration = -1.0f;
+    };
+    static void slide(const engine::Ref<engine::GameObject>& i_Panel, Slide& io_Last, float i_X,
+                      float i_Duration);
     bool joystickShown() const;
 
     engine::Tween m_Fade;
+    Slide m_MeterSlide;
+    Slide m_FuelSlide;
+    Slide m_ChassisSlide;
     bool m_IsFuelMeterOpen = false;
     bool m_IsMeterOpen = false;
     int m_CoinsAwarded = 0;

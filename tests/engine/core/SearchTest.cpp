@@ -145,6 +145,40 @@ TEST(SearchTest, EveryChangeToTheHierarchyShowsInTheNextSearchByName) {
     }
 }
 
+// Answers by tag are kept as well; a tag given or taken counts as a change of the hierarchy.
+TEST(SearchTest, EveryChangeToTheHierarchyShowsInTheNextSearchByTag) {
+    struct Case {
+        const char* change;
+        std::function<std::vector<GameObject*>(SearchWorld&)> apply; // what the search must answer
+    };
+    const std::vector<Case> cases = {
+        {"tag taken away", [](SearchWorld& w) { return w.c.setTag("Untagged"), std::vector<GameObject*>{}; }},
+        {"another tagged",
+         [](SearchWorld& w) {
+             return w.b.setTag("Player"), std::vector<GameObject*>{&w.c, &w.b};
+         }},
+        {"parent switched off",
+         [](SearchWorld& w) { return w.a.setActive(false), std::vector<GameObject*>{}; }},
+        {"destroyed", [](SearchWorld& w) { return w.scene.destroy(w.c), std::vector<GameObject*>{}; }},
+        {"created tagged",
+         [](SearchWorld& w) {
+             GameObject& late = w.scene.createObject("late");
+             late.setTag("Player");
+             return std::vector<GameObject*>{&w.c, &late};
+         }},
+    };
+    for (const Case& c : cases) {
+        SearchWorld w;
+        w.c.setTag("Player");
+        ASSERT_EQ(w.scene.activeWithTag("Player"), std::vector<GameObject*>{&w.c});
+        std::vector<GameObject*> expected = c.apply(w);
+        EXPECT_EQ(w.scene.activeWithTag("Player"), expected) << c.change;
+        EXPECT_EQ(w.scene.findAllWithTag("Player"), expected) << c.change;
+        w.scene.frame(0.02);
+        EXPECT_EQ(w.scene.activeWithTag("Player"), expected) << c.change << " after the frame";
+    }
+}
+
 } // namespace
 
 namespace {

@@ -344,6 +344,24 @@ TEST_F(TweenTest, ATweenMayCompleteItselfFromItsOwnCallbacks) {
     EXPECT_TRUE(t.isComplete());
 }
 
+// Callbacks run in place: one replaced or cleared by its own call must stay alive until it returns.
+// The captured strings are too long for the small buffer, so a freed callback reads freed memory.
+TEST_F(TweenTest, ACallbackMayReplaceOrClearItselfWhileItRuns) {
+    const std::string first(40, 'a');
+    const std::string second(40, 'b');
+    Tween t = tweenOf(x, 1.0f, 1.0f);
+    t.onUpdate([this, &t, first, second] {
+        t.onUpdate([this, &t, second] {
+            t.onUpdate(nullptr);
+            note(second.substr(0, 1));
+        });
+        note(first.substr(0, 1));
+    });
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@0.250000", "b@0.500000"}));
+    EXPECT_EQ(x, 0.75f);
+}
+
 TEST_F(TweenTest, ResetFromACallbackEndsTheTick) {
     tweenOf(x, 1.0f, 1.0f).onUpdate([] { TweenManager::reset(); });
     tweenOf(y, 1.0f, 1.0f);

@@ -203,6 +203,32 @@ TEST_F(HUDManagerTest, PanelSlidesTakeTheirTimeAndNeverCancelAnEarlierOne) {
     EXPECT_FLOAT_EQ(localX(hud().m_MeterPanel), HUDManager::k_MeterClosedX);
 }
 
+// The plane asks for the chassis view every step it rolls on the runway: one slide runs and lands
+// in its time, and once there further asks start nothing.
+TEST_F(HUDManagerTest, AskingForTheChassisViewEveryFrameRunsOneSlideThatArrivesInTime) {
+    setLevel(2);
+    launch();
+    startLevel();
+    wait(hud().m_SpeedChassis + 0.05); // the slide out that the start of a level makes
+    ASSERT_EQ(engine::TweenManager::count(*hud().m_ChassisView), 0);
+    ASSERT_NE(localX(hud().m_ChassisView), HUDManager::k_ChassisOpenX);
+    double asked = 0.0;
+    for (; asked < hud().m_SpeedChassis + 0.05; asked += k_Dt) {
+        hud().OpenChassisView();
+        EXPECT_LE(engine::TweenManager::count(*hud().m_ChassisView), 1);
+        frame();
+    }
+    EXPECT_FLOAT_EQ(localX(hud().m_ChassisView), HUDManager::k_ChassisOpenX);
+    hud().OpenChassisView();
+    EXPECT_EQ(engine::TweenManager::count(*hud().m_ChassisView), 0);
+    // Closing and opening again slides both ways as before.
+    hud().CloseChassisView();
+    wait(hud().m_SpeedChassis + 0.05);
+    EXPECT_FLOAT_EQ(localX(hud().m_ChassisView), HUDManager::k_ChassisClosedX);
+    hud().OpenChassisView();
+    EXPECT_EQ(engine::TweenManager::count(*hud().m_ChassisView), 1);
+}
+
 TEST_F(HUDManagerTest, AFadeOutCutShortByAFadeInEndsFullyOpaque) {
     launch();
     hud().Close(true);
