@@ -259,17 +259,24 @@ struct Renderer::Impl : OverlayPainter {
         return f;
     }
 
-    // Makes the mesh program with these features current, with the camera's uniforms.
-    GlProgram& useMeshProgram(unsigned features) {
-        ProgramFamily::Variant& v = meshPrograms.variant(features);
+    // Makes the variant's program current; true when its per-pass uniforms are still to be set.
+    bool bindVariant(ProgramFamily::Variant& v) {
         GlProgram& p = *v.program;
         if (boundProgram != &p) {
             p.use();
             boundProgram = &p;
             boundMaterial = nullptr;
         }
-        if (v.stamp != pass) {
-            v.stamp = pass;
+        if (v.stamp == pass) return false;
+        v.stamp = pass;
+        return true;
+    }
+
+    // Makes the mesh program with these features current, with the camera's uniforms.
+    GlProgram& useMeshProgram(unsigned features) {
+        ProgramFamily::Variant& v = meshPrograms.variant(features);
+        GlProgram& p = *v.program;
+        if (bindVariant(v)) {
             const RenderSettings& settings = *currentSettings;
             p.set("uTexture", 0);
             p.set("uViewProjection", viewProjection);
@@ -288,13 +295,7 @@ struct Renderer::Impl : OverlayPainter {
     GlProgram& useDynamicProgram(unsigned features) {
         ProgramFamily::Variant& v = dynamicPrograms.variant(features);
         GlProgram& p = *v.program;
-        if (boundProgram != &p) {
-            p.use();
-            boundProgram = &p;
-            boundMaterial = nullptr;
-        }
-        if (v.stamp != pass) {
-            v.stamp = pass;
+        if (bindVariant(v)) {
             p.set("uTexture", 0);
             p.set("uViewProjection", viewProjection);
             if (currentSettings) setFog(p, *currentSettings);
