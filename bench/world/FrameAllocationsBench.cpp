@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "LevelTenRun.h"
 #include "core/GameManager.h"
 #include "core/config/LoadConfiguration.h"
 #include "engine/core/Behaviour.h"
@@ -150,9 +151,8 @@ void operator delete[](void* i_Pointer, std::size_t, std::align_val_t) noexcept 
 
 namespace {
 
-const std::filesystem::path kAssets = GLIDEPATH_ASSETS_DIR;
-constexpr int k_Level = 10;
-constexpr double k_PlaySeconds = 300.0;
+using namespace levelten;
+
 // A hazard this near the plane puts the frame in the hazard field.
 constexpr float k_HazardRange = 150.0f;
 
@@ -206,34 +206,14 @@ class FrameProbe : public engine::Behaviour {
     }
 };
 
-// As in bench_world: a level that has ended is played again a second after its result screen
-// shows, so the whole run stays on level 10.
-class PlayLevelAgain : public engine::Behaviour {
+// Replaying the level is the benchmark's own work, not the game's: its allocations are not counted.
+class UncountedPlayLevelAgain : public PlayLevelAgain {
   protected:
     void update() override {
-        using QuarrixSDKSlim::eGameState;
         bool was = t_Counting;
         t_Counting = false;
-        step();
+        PlayLevelAgain::update();
         t_Counting = was;
-    }
-
-  private:
-    float m_EndedAt = -1.0f;
-
-    void step() {
-        using QuarrixSDKSlim::eGameState;
-        if (glidepath::GameManager::IsInstanceNull() || glidepath::StorageManager::IsInstanceNull()) return;
-        eGameState state = glidepath::GameManager::Instance().GameState;
-        if (state != eGameState::Finished && state != eGameState::GameOver) {
-            m_EndedAt = -1.0f;
-            return;
-        }
-        if (m_EndedAt < 0.0f) m_EndedAt = engine::Time::time();
-        if (engine::Time::time() - m_EndedAt < 1.0f) return;
-        glidepath::StorageManager::Instance().CurrentLevel(k_Level);
-        glidepath::GameManager::Instance().ResetGame();
-        m_EndedAt = -1.0f;
     }
 };
 
@@ -246,24 +226,12 @@ double median(std::vector<long> i_Values) {
 // Heap allocations per frame of level 10 played headless by the autopilot, by situation: median,
 // mean and worst frame, and the share of frames that allocate nothing.
 void frameAllocations(benchmark::State& state) {
-    glidepath::LoadConfiguration(kAssets / "config" / "game_config.json",
-                                 kAssets / "config" / "game_settings.json");
+    loadConfiguration();
     for (auto _ : state) {
         for (auto& counts : g_Counts)
             counts.clear();
-        engine::Time::reset();
-        engine::TweenManager::reset();
-        engine::PlayerPrefs::openInMemory();
-        engine::PlayerPrefs::setInt("HighScoreLevel", k_Level);
-        engine::SceneManager::registerScene("Loading",
-                                            [](engine::Scene& s) { glidepath::buildLoadingScene(s); });
-        engine::SceneManager::registerScene("Game", [](engine::Scene& s) {
-            glidepath::GameSceneOptions options;
-            options.autopilot = true;
-            glidepath::buildGameScene(s, kAssets / "levels", options);
-            s.createObject("Play Again").addComponent<PlayLevelAgain>();
-            s.createObject("Frame Probe").addComponent<FrameProbe>();
-        });
+        prepareRun<UncountedPlayLevelAgain>(
+            [](engine::Scene& s) { s.createObject("Frame Probe").addComponent<FrameProbe>(); });
         engine::RuntimeOptions options;
         options.seconds = k_PlaySeconds;
         options.seed = 1;
