@@ -77,6 +77,43 @@ int layerOf(const ColliderRecord& r) {
     return r.collider->gameObject().layer();
 }
 
+// Compares values with those noted at the last look and notes them in their place: what a
+// pose was worked out from, so it is worked out again only when one of them changed.
+struct InputNotes {
+    std::vector<float>& seen;
+    std::size_t n = 0;
+    bool changed = false;
+
+    void note(float v) {
+        if (n == seen.size()) {
+            seen.push_back(v);
+            changed = true;
+        } else if (seen[n] != v) {
+            seen[n] = v;
+            changed = true;
+        }
+        ++n;
+    }
+    void note(const Vec3& v) {
+        for (int k = 0; k < 3; ++k)
+            note(v[k]);
+    }
+    void noteLocalPose(const Transform& t) {
+        note(t.localPosition());
+        for (int k = 0; k < 4; ++k)
+            note(t.localRotation()[k]);
+        note(t.localScale());
+    }
+    // True when any value differed from the last look, or their number did.
+    bool end() {
+        if (n != seen.size()) {
+            seen.resize(n);
+            changed = true;
+        }
+        return changed;
+    }
+};
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -661,36 +698,12 @@ struct PhysicsWorld::Impl {
     // collider and the body) differ from those of the last look, which it notes. A part carried
     // by a moving body is marked changed every step while none of these change.
     static bool relativeInputsChanged(const BodyRecord& body, ColliderRecord& rec) {
-        std::vector<float>& seen = rec.relativeInputs;
-        std::size_t n = 0;
-        bool changed = false;
-        auto note = [&](float v) {
-            if (n == seen.size()) {
-                seen.push_back(v);
-                changed = true;
-            } else if (seen[n] != v) {
-                seen[n] = v;
-                changed = true;
-            }
-            ++n;
-        };
+        InputNotes notes{rec.relativeInputs};
         const Transform* top = body.transform;
-        const Vec3 scale = top->lossyScale();
-        for (int k = 0; k < 3; ++k)
-            note(scale[k]);
-        for (const Transform* t = rec.transform; t && t != top; t = t->parent()) {
-            for (int k = 0; k < 3; ++k)
-                note(t->localPosition()[k]);
-            for (int k = 0; k < 4; ++k)
-                note(t->localRotation()[k]);
-            for (int k = 0; k < 3; ++k)
-                note(t->localScale()[k]);
-        }
-        if (n != seen.size()) {
-            seen.resize(n);
-            changed = true;
-        }
-        return changed;
+        notes.note(top->lossyScale());
+        for (const Transform* t = rec.transform; t && t != top; t = t->parent())
+            notes.noteLocalPose(*t);
+        return notes.end();
     }
 
     // The shape's pose in the body's frame, composed from local values so it does not jitter
@@ -987,35 +1000,12 @@ struct PhysicsWorld::Impl {
     // Whether the local poses from t up to its topmost transform (and that one's scale) are
     // those of the last look, which it notes.
     static bool keptUnderTop(const Transform& t, detail::CarryWatch& w) {
-        std::vector<float>& seen = w.values;
-        std::size_t n = 0;
-        bool same = w.known;
-        auto note = [&](float v) {
-            if (n == seen.size()) {
-                seen.push_back(v);
-                same = false;
-            } else if (seen[n] != v) {
-                seen[n] = v;
-                same = false;
-            }
-            ++n;
-        };
+        InputNotes notes{w.values};
         const Transform* top = &t;
-        for (; top->parent(); top = top->parent()) {
-            for (int k = 0; k < 3; ++k)
-                note(top->localPosition()[k]);
-            for (int k = 0; k < 4; ++k)
-                note(top->localRotation()[k]);
-            for (int k = 0; k < 3; ++k)
-                note(top->localScale()[k]);
-        }
-        for (int k = 0; k < 3; ++k)
-            note(top->localScale()[k]);
-        if (n != seen.size()) {
-            seen.resize(n);
-            same = false;
-        }
-        if (w.top != top) same = false;
+        for (; top->parent(); top = top->parent())
+            notes.noteLocalPose(*top);
+        notes.note(top->localScale());
+        bool same = !notes.end() && w.known && w.top == top;
         w.top = top;
         w.known = true;
         return same;
