@@ -1,6 +1,7 @@
 #include "core/utils/PoolManager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/GameManagerBase.h"
 #include "engine/core/Random.h"
@@ -12,8 +13,12 @@ namespace {
 
 using ObjectRef = engine::Ref<engine::GameObject>;
 
-std::string pooledName(ePoolType i_Type) {
-    return ToString(i_Type) + " Pool ";
+// Kept per type: every object put back is renamed.
+const std::string& pooledName(ePoolType i_Type) {
+    static std::map<ePoolType, std::string> names;
+    auto it = names.find(i_Type);
+    if (it == names.end()) it = names.emplace(i_Type, ToString(i_Type) + " Pool ").first;
+    return it->second;
 }
 
 void dropDead(std::vector<ObjectRef>& io_List) {
@@ -171,7 +176,7 @@ void PoolManagerBase::Queue(ePoolType i_Type, const ObjectRef& i_Object) {
     engine::Transform& t = i_Object->transform();
     if (engine::GameObject* node = PoolHolderType[i_Type].get()) t.setParent(&node->transform());
     t.setPositionAndRotation(engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    i_Object->setName(pooledName(i_Type));
+    if (i_Object->name() != pooledName(i_Type)) i_Object->setName(pooledName(i_Type));
     i_Object->setActive(false);
 }
 

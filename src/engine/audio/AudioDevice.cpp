@@ -277,8 +277,9 @@ void AudioDevice::setPaused(bool paused) {
 VoiceId AudioDevice::createVoice() {
     if (m_kind == Kind::Clock) {
         if (m_clockVoices.size() >= kClockVoices) return 0;
+        if (m_clockVoices.capacity() < kClockVoices) m_clockVoices.reserve(kClockVoices);
         const unsigned id = m_nextClockVoice++;
-        m_clockVoices[id] = ClockVoice{};
+        m_clockVoices.emplace_back(id, ClockVoice{});
         return makeVoice(m_generation, id);
     }
     if (!m_context) return 0;
@@ -300,8 +301,10 @@ unsigned AudioDevice::sourceOf(VoiceId voice) const {
 
 const AudioDevice::ClockVoice* AudioDevice::clockVoice(VoiceId voice) const {
     if (voice == 0 || std::uint32_t(voice >> 32) != m_generation) return nullptr;
-    auto it = m_clockVoices.find(indexOf(voice));
-    return it == m_clockVoices.end() ? nullptr : &it->second;
+    const unsigned id = indexOf(voice);
+    for (const auto& [index, v] : m_clockVoices)
+        if (index == id) return &v;
+    return nullptr;
 }
 
 AudioDevice::ClockVoice* AudioDevice::clockVoice(VoiceId voice) {
@@ -314,7 +317,11 @@ bool AudioDevice::ownsVoice(VoiceId voice) const {
 
 void AudioDevice::destroyVoice(VoiceId voice) {
     if (clockVoice(voice)) {
-        m_clockVoices.erase(indexOf(voice));
+        const unsigned id = indexOf(voice);
+        auto it = std::find_if(m_clockVoices.begin(), m_clockVoices.end(),
+                               [id](const auto& entry) { return entry.first == id; });
+        *it = std::move(m_clockVoices.back()); // the order of the voices means nothing
+        m_clockVoices.pop_back();
         m_held.erase(indexOf(voice));
         return;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -127,7 +128,8 @@ class AudioDevice {
     std::unordered_map<unsigned, std::uint64_t> m_voiceClips; // source -> clip id (0: none)
     std::unordered_set<unsigned> m_held;                      // sources paused by setPaused(true)
     std::unordered_map<std::uint64_t, unsigned> m_buffers;    // clip id -> buffer
-    std::unordered_map<unsigned, ClockVoice> m_clockVoices;
+    // By id, in a buffer kept at its full size: a sound started in play adds one.
+    std::vector<std::pair<unsigned, ClockVoice>> m_clockVoices;
     unsigned m_nextClockVoice = 1;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,6 +22,11 @@ struct CoroutineWait {
 class Coroutine {
 public:
     struct promise_type {
+        // Frames come from a pool of recycled blocks: coroutines start during play, and each
+        // frame would otherwise be a heap allocation.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         CoroutineWait wait;
         Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -29,13 +29,16 @@ void FrameEvents::queueFocus(bool focused) {
 void FrameEvents::clear() { windowChanges().clear(); }
 
 void FrameEvents::beginFrame() {
-    std::vector<WindowChange> changes;
-    changes.swap(windowChanges());
-    for (const WindowChange& change : changes) {
-        if (change.kind == WindowChange::Kind::Pause)
-            m_scene.notifyApplicationPause(change.value);
-        else
-            m_scene.notifyApplicationFocus(change.value);
+    if (!windowChanges().empty()) {
+        // Taken first: changes a handler queues wait for the next frame.
+        std::vector<WindowChange> changes;
+        changes.swap(windowChanges());
+        for (const WindowChange& change : changes) {
+            if (change.kind == WindowChange::Kind::Pause)
+                m_scene.notifyApplicationPause(change.value);
+            else
+                m_scene.notifyApplicationFocus(change.value);
+        }
     }
     Input::dispatchQueued();
     // Finished HTTP requests come back here, on this frame's clock like every platform event.

@@ -11,9 +11,22 @@
 
 namespace engine {
 
+const Canvas::Parts& Canvas::parts() const {
+    if (m_parts.hierarchy != scene().hierarchyVersion() || !m_parts.rect) {
+        m_parts.rect = Ref<RectTransform>(RectTransform::of(gameObject())); // may add one
+        m_parts.scaler = Ref<CanvasScaler>(getComponent<CanvasScaler>());
+        m_parts.hierarchy = scene().hierarchyVersion();
+    }
+    return m_parts;
+}
+
+RectTransform& Canvas::rectTransform() const {
+    return *parts().rect;
+}
+
 float Canvas::scaleFactor() const {
-    if (CanvasScaler* scaler = getComponent<CanvasScaler>())
-        return scaler->scaleFactorFor(UiSpace::windowSize());
+    if (!isAttached()) return m_scaleFactor;
+    if (CanvasScaler* scaler = parts().scaler.get()) return scaler->scaleFactorFor(UiSpace::windowSize());
     return m_scaleFactor;
 }
 
@@ -41,9 +54,11 @@ void Canvas::updateLayout() {
     if (m_mode == RenderMode::ScreenSpaceOverlay && isRootCanvas()) {
         float s = scaleFactor();
         Vec2 window = UiSpace::windowSize();
-        root.setAnchors(Vec2(0.0f), Vec2(0.0f));
-        root.setPivot(Vec2(0.5f));
-        root.setSizeDelta(window / s);
+        // Set only when they differ: each setter lays the rectangle out again.
+        if (root.anchorMin() != Vec2(0.0f) || root.anchorMax() != Vec2(0.0f))
+            root.setAnchors(Vec2(0.0f), Vec2(0.0f));
+        if (root.pivot() != Vec2(0.5f)) root.setPivot(Vec2(0.5f));
+        if (root.sizeDelta() != window / s) root.setSizeDelta(window / s);
         // World units on an overlay are screen pixels, wherever the canvas hangs in the hierarchy.
         Vec3 parentScale = transform().parent() ? transform().parent()->lossyScale() : Vec3(1.0f);
         Vec3 scale(s / parentScale.x, s / parentScale.y, 1.0f / parentScale.z);
@@ -103,35 +118,50 @@ Mat4 Canvas::outputMatrix(const Transform& t) const {
 
 namespace {
 
-template <class Fn> void forLiveGraphics(GameObject& go, Fn fn) {
-    for (const auto& c : go.components())
-        if (auto* g = componentCast<Graphic>(c.get()); g && g->isLive()) fn(*g);
-}
-
-void collectTargets(Transform& t, std::vector<Graphic*>& out) {
-    GameObject& go = t.gameObject();
-    if (!go.activeSelf()) return;
-    for (const auto& c : go.components()) // in place: a list of the groups would be allocated
-        if (auto* g = componentCast<CanvasGroup>(c.get()); g && g->isLive() && !g->blocksRaycasts()) return;
-    forLiveGraphics(go, [&](Graphic& g) {
-        if (g.raycastTarget()) out.push_back(&g);
-    });
-    for (Transform* child : t.children())
-        collectTargets(*child, out);
+bool hidesSubtree(const CanvasGroup& group) {
+    return group.isLive() && !group.blocksRaycasts();
 }
 
 } // namespace
 
+bool Canvas::candidatesCurrent() const {
+    if (m_candidates.hierarchy != scene().hierarchyVersion()) return false;
+    for (const auto& [group, hid] : m_candidates.groups)
+        if (!group || hidesSubtree(*group) != hid) return false;
+    return true;
+}
+
+void Canvas::collectCandidates(Transform& t) const {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf()) return;
+    bool hidden = false;
+    for (const auto& c : go.components())
+        if (auto* g = componentCast<CanvasGroup>(c.get())) {
+            m_candidates.groups.emplace_back(Ref<CanvasGroup>(g), hidesSubtree(*g));
+            hidden = hidden || m_candidates.groups.back().second;
+        }
+    if (hidden) return;
+    for (const auto& c : go.components())
+        if (auto* g = componentCast<Graphic>(c.get())) m_candidates.graphics.emplace_back(g);
+    for (Transform* child : t.children())
+        collectCandidates(*child);
+}
+
 Graphic* Canvas::raycast(Vec2 window) const {
     std::optional<Ray> ray = windowPointToRay(window);
     if (!ray) return nullptr;
-    // Pointer events ask this every frame; the buffer is kept so they allocate nothing.
-    static thread_local std::vector<Graphic*> targets;
-    targets.clear();
-    collectTargets(transform(), targets);
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    // Pointer events ask this every frame; the tree is walked again only after it changed.
+    if (!candidatesCurrent()) {
+        m_candidates.groups.clear();
+        m_candidates.graphics.clear();
+        collectCandidates(transform());
+        m_candidates.hierarchy = scene().hierarchyVersion();
+    }
+    for (auto it = m_candidates.graphics.rbegin(); it != m_candidates.graphics.rend(); ++it) {
+        Graphic* g = it->get();
+        if (!g || !g->isLive() || !g->raycastTarget()) continue;
         Vec2 local;
-        if ((*it)->rectTransform().rayToLocal(*ray, local) && (*it)->hitTest(local)) return *it;
+        if (g->rectTransform().rayToLocal(*ray, local) && g->hitTest(local)) return g;
     }
     return nullptr;
 }
@@ -175,20 +205,46 @@ std::vector<Canvas*> Canvas::inDrawOrder(const Scene& scene) {
     return out;
 }
 
-void Canvas::inDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
-    scene.findObjectsOfType(out);
-    std::erase_if(out, [](const Canvas* c) { return !c->isLive() || !c->isRootCanvas(); });
+namespace {
+
+// Drawing order of canvases given in hierarchy order.
+void sortForDrawing(std::vector<Canvas*>& canvases) {
     auto before = [](const Canvas* a, const Canvas* b) {
-        bool aWorld = a->renderMode() == RenderMode::WorldSpace;
-        bool bWorld = b->renderMode() == RenderMode::WorldSpace;
+        bool aWorld = a->renderMode() == Canvas::RenderMode::WorldSpace;
+        bool bWorld = b->renderMode() == Canvas::RenderMode::WorldSpace;
         if (aWorld != bWorld) return aWorld; // overlays draw over the 3D view and its canvases
         return a->sortingOrder() < b->sortingOrder();
     };
     // A stable insertion sort: a scene holds a handful of canvases, and std::stable_sort would take
     // a buffer from the heap every frame.
-    for (std::size_t i = 1; i < out.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
-            std::swap(out[j], out[j - 1]);
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j)
+            std::swap(canvases[j], canvases[j - 1]);
+}
+
+} // namespace
+
+void Canvas::inDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
+    scene.findObjectsOfType(out);
+    std::erase_if(out, [](const Canvas* c) { return !c->isLive() || !c->isRootCanvas(); });
+    sortForDrawing(out);
+}
+
+const std::vector<Canvas*>& CanvasOrder::of(const Scene& scene) {
+    if (m_scene != &scene || m_hierarchy != scene.hierarchyVersion()) {
+        // Which canvases are roots depends on the hierarchy alone.
+        m_roots.clear();
+        scene.findObjectsOfType(m_order);
+        for (Canvas* c : m_order)
+            if (c->isRootCanvas()) m_roots.emplace_back(c);
+        m_scene = &scene;
+        m_hierarchy = scene.hierarchyVersion();
+    }
+    m_order.clear();
+    for (const Ref<Canvas>& c : m_roots)
+        if (c && c->isLive()) m_order.push_back(c.get());
+    sortForDrawing(m_order);
+    return m_order;
 }
 
 } // namespace engine

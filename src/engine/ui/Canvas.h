@@ -3,15 +3,19 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 class Camera;
+class CanvasGroup;
+class CanvasScaler;
 class Graphic;
 class Scene;
 
@@ -53,7 +57,7 @@ class Canvas : public Cloneable<Canvas, Behaviour> {
     // Used when no CanvasScaler sits on the canvas.
     void setScaleFactor(float factor) { m_scaleFactor = factor; }
 
-    RectTransform& rectTransform() const { return RectTransform::of(gameObject()); }
+    RectTransform& rectTransform() const;
     // False for a canvas nested inside another.
     bool isRootCanvas() const;
 
@@ -77,6 +81,34 @@ class Canvas : public Cloneable<Canvas, Behaviour> {
     static void inDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
 
   private:
+    // What the pointer can meet below the canvas, looked for again only after the hierarchy
+    // changed or an opacity group started or stopped hiding its subtree: the groups passed on the
+    // way (with whether they hid it) and every graphic of the active objects they leave open, in
+    // hierarchy order. Whether a graphic is live and takes raycasts is read at each raycast. A
+    // copy starts empty.
+    struct RaycastCandidates {
+        RaycastCandidates() = default;
+        RaycastCandidates(const RaycastCandidates&) {}
+        RaycastCandidates& operator=(const RaycastCandidates&) { return *this; }
+        std::uint64_t hierarchy = 0;
+        std::vector<std::pair<Ref<CanvasGroup>, bool>> groups;
+        std::vector<Ref<Graphic>> graphics;
+    };
+    bool candidatesCurrent() const;
+
+    // The canvas's own rectangle and scaler, asked for at every layout and raycast, found again
+    // only after the hierarchy changed. A copy looks again.
+    struct Parts {
+        Parts() = default;
+        Parts(const Parts&) {}
+        Parts& operator=(const Parts&) { return *this; }
+        std::uint64_t hierarchy = 0;
+        Ref<RectTransform> rect;
+        Ref<CanvasScaler> scaler;
+    };
+    const Parts& parts() const;
+    void collectCandidates(Transform& t) const;
+
     // What the tree's layout depends on; while it reads the same, laying the tree out again would
     // write nothing.
     struct LayoutStamp {
@@ -93,6 +125,23 @@ class Canvas : public Cloneable<Canvas, Behaviour> {
     CameraLink m_camera;
     LayoutStamp m_laidOut; // at the end of the last layout of the tree
     bool m_hasLaidOut = false;
+    mutable RaycastCandidates m_candidates;
+    mutable Parts m_parts;
+};
+
+// The live root canvases of one scene in drawing order, for code that asks every frame: the
+// root canvases are looked for again only after the hierarchy changed; whether each is live, its
+// render mode and its sorting order are read at every call.
+class CanvasOrder {
+  public:
+    // Valid until the next call.
+    const std::vector<Canvas*>& of(const Scene& scene);
+
+  private:
+    const Scene* m_scene = nullptr;
+    std::uint64_t m_hierarchy = 0;
+    std::vector<Ref<Canvas>> m_roots; // in hierarchy order
+    std::vector<Canvas*> m_order;
 };
 
 } // namespace engine

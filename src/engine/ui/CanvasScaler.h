@@ -34,6 +34,11 @@ class CanvasScaler : public Cloneable<CanvasScaler, Component> {
     Vec2 m_reference = kReferenceResolution;
     float m_match = 0.5f;
     float m_constant = 1.0f;
+    // The last answer and what it was worked out from: canvases ask every frame.
+    mutable Vec2 m_lastWindow{0.0f};
+    mutable Vec2 m_lastReference{0.0f};
+    mutable float m_lastMatch = -1.0f;
+    mutable float m_lastFactor = 1.0f;
 };
 
 } // namespace engine

@@ -25,8 +25,8 @@ EventSystem& EventSystem::of(Scene& scene) {
 }
 
 Graphic* EventSystem::raycast(Vec2 window) const {
-    Canvas::inDrawOrder(m_scene, m_canvases);
-    for (auto it = m_canvases.rbegin(); it != m_canvases.rend(); ++it) {
+    const std::vector<Canvas*>& canvases = m_canvases.of(m_scene);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         (*it)->updateLayout(); // code may have moved elements since the last frame's layout
         if (Graphic* g = (*it)->raycast(window)) return g;
     }

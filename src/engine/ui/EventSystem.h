@@ -8,11 +8,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneService.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
 
-class Canvas;
 class Graphic;
 class Scene;
 
@@ -66,7 +66,7 @@ class EventSystem : public SceneService {
     void updateHover(GameObject* hit);
 
     Scene& m_scene;
-    mutable std::vector<Canvas*> m_canvases; // raycast's, kept between frames
+    mutable CanvasOrder m_canvases; // raycast's
     // execute's lists of handlers, one per nesting depth (a handler may raise another event),
     // kept so that routing an event allocates nothing.
     std::vector<std::unique_ptr<std::vector<Ref<Component>>>> m_handlerLists;

@@ -22,14 +22,12 @@ void UiSystem::lateUpdate() {
 }
 
 void UiSystem::updateLayout() {
-    Canvas::inDrawOrder(m_scene, m_canvases);
-    for (Canvas* c : m_canvases)
+    for (Canvas* c : m_canvases.of(m_scene))
         c->updateLayout();
 }
 
 const std::vector<UiDrawList>& UiSystem::buildDrawLists() {
-    Canvas::inDrawOrder(m_scene, m_canvases);
-    const std::vector<Canvas*>& canvases = m_canvases;
+    const std::vector<Canvas*>& canvases = m_canvases.of(m_scene);
     m_lists.resize(canvases.size()); // kept between frames so their buffers are reused
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         canvases[i]->updateLayout();

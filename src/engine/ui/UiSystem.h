@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/core/SceneService.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
-class Canvas;
 class Scene;
 
 // The UI's place in a scene's frame: after every lateUpdate it lays out each canvas, so code
@@ -30,7 +30,7 @@ class UiSystem : public SceneService {
   private:
     Scene& m_scene;
     std::vector<UiDrawList> m_lists;
-    std::vector<Canvas*> m_canvases; // this frame's, kept so the search allocates nothing
+    CanvasOrder m_canvases;
 };
 
 } // namespace engine

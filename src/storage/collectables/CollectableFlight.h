@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "core/config/FlightAnimData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenPool.h"
+#include "engine/tween/Tweeners.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,26 +19,48 @@ namespace QuarrixSDKSlim::flight {
 // The tweens of one flying icon, shared by the collectable icons and the legacy coins. Every
 // tween targets the icon's object, so killing the object's tweens stops the whole flight.
 
+// A rectangle's size or anchored position for a value tween, reached through a Ref: the tweens
+// of a flight carry no std::function, so launching one takes nothing from the heap.
+struct RectSizeAccess {
+    engine::Ref<engine::RectTransform> rect;
+    engine::Vec2 get() const { return rect ? rect->sizeDelta() : engine::Vec2(0.0f); }
+    void set(const engine::Vec2& i_Value) const {
+        if (rect) rect->setSizeDelta(i_Value);
+    }
+};
+
+struct RectAnchoredAccess {
+    engine::Ref<engine::RectTransform> rect;
+    engine::Vec2 get() const { return rect ? rect->anchoredPosition() : engine::Vec2(0.0f); }
+    void set(const engine::Vec2& i_Value) const {
+        if (rect) rect->setAnchoredPosition(i_Value);
+    }
+};
+
+// A started value tween of T through the access.
+template <class T, class Access> engine::Tween valueTween(Access i_Access, const T& i_End, float i_Duration) {
+    auto state =
+        engine::makeTweenState<engine::ValueTweener<T, Access>>(std::move(i_Access), i_End, i_Duration);
+    engine::Tween tween(state);
+    engine::TweenManager::add(std::move(state));
+    return tween;
+}
+
+template <class Access>
+engine::Tween vec2Tween(engine::RectTransform& i_Rect, engine::Vec2 i_End, float i_Duration) {
+    return valueTween<engine::Vec2>(Access{engine::Ref<engine::RectTransform>(i_Rect)}, i_End, i_Duration);
+}
+
 inline engine::Tween sizeTo(engine::RectTransform& i_Rect, engine::Vec2 i_Size, float i_Duration,
                             engine::Ease i_Ease) {
-    engine::Ref<engine::RectTransform> rect(i_Rect);
-    return engine::tween::to([rect] { return rect ? rect->sizeDelta() : engine::Vec2(0.0f); },
-                             [rect](const engine::Vec2& v) {
-                                 if (rect) rect->setSizeDelta(v);
-                             },
-                             i_Size, i_Duration)
+    return vec2Tween<RectSizeAccess>(i_Rect, i_Size, i_Duration)
         .setEase(i_Ease)
         .setTarget(i_Rect.gameObject());
 }
 
 inline engine::Tween moveAnchoredBy(engine::RectTransform& i_Rect, engine::Vec2 i_Offset, float i_Duration,
                                     engine::Ease i_Ease) {
-    engine::Ref<engine::RectTransform> rect(i_Rect);
-    return engine::tween::to([rect] { return rect ? rect->anchoredPosition() : engine::Vec2(0.0f); },
-                             [rect](const engine::Vec2& v) {
-                                 if (rect) rect->setAnchoredPosition(v);
-                             },
-                             i_Offset, i_Duration)
+    return vec2Tween<RectAnchoredAccess>(i_Rect, i_Offset, i_Duration)
         .setEase(i_Ease)
         .setRelative()
         .setTarget(i_Rect.gameObject());

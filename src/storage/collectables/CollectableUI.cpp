@@ -12,6 +12,19 @@
 
 namespace QuarrixSDKSlim {
 
+namespace {
+
+// An icon's opacity for a value tween, without a std::function.
+struct ImageAlphaAccess {
+    engine::Ref<engine::UiImage> image;
+    float get() const { return image ? image->color().a : 0.0f; }
+    void set(const float& i_Alpha) const {
+        if (image) image->setAlpha(i_Alpha);
+    }
+};
+
+} // namespace
+
 engine::RectTransform& CollectableUI::RectTransform() const {
     return engine::RectTransform::of(gameObject());
 }
@@ -111,11 +124,7 @@ void CollectableUI::Receive(ReceiveAnimData::eAnimMode i_AnimMode,
     });
     s.appendCallback([icon, image, d] {
         if (!icon || !image || !d.IsFade) return;
-        engine::tween::to([image] { return image ? image->color().a : 0.0f; },
-                          [image](const float& a) {
-                              if (image) image->setAlpha(a);
-                          },
-                          d.FinalFadeValue, d.MoveDuration)
+        flight::valueTween<float>(ImageAlphaAccess{image}, d.FinalFadeValue, d.MoveDuration)
             .setEase(d.FadeEase)
             .setTarget(icon->gameObject());
     });

@@ -66,7 +66,7 @@ void HapticManager::update() {
 
 bool HapticManager::rumbleNext() {
     const HapticPulse pulse = m_PendingPulses.front();
-    m_PendingPulses.erase(m_PendingPulses.begin());
+    m_PendingPulses.popFront();
     if (!GamepadRumble::Rumble(pulse)) {
         m_PendingPulses.clear(); // no controller: nothing to follow up
         return false;

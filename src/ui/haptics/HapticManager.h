@@ -62,7 +62,7 @@ class HapticManager : public engine::Behaviour, public IHapticManager {
 
     std::vector<PlayedHaptic> m_PlayedHaptics;
     // The bursts of the playing pattern still to come, and the real time until the next one.
-    std::vector<HapticPulse> m_PendingPulses;
+    HapticPulses m_PendingPulses;
     float m_TimeToNextPulse = 0.0f;
 };
 

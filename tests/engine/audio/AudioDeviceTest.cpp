@@ -266,4 +266,34 @@ TEST_F(AudioDeviceTest, ClockDeviceRunsOutOfVoicesWhereTheMixerDoesAndForgetsGon
     EXPECT_FALSE(fresh.ownsVoice(voice));
 }
 
+TEST_F(AudioDeviceTest, ClockVoicesKeepTheirOwnStateWhileOthersComeAndGo) {
+    AudioDevice& clock = AudioDevice::openClock();
+    AudioClipPtr clip = wave::tone(441, 2.0);
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < 4; ++i) {
+        const VoiceId v = clock.createVoice();
+        clock.setVoiceClip(v, clip.get());
+        clock.playVoice(v);
+        clock.advance(0.1); // voice i has played 0.1 s for each voice started after it
+        voices.push_back(v);
+    }
+    clock.destroyVoice(voices[0]);
+    clock.destroyVoice(voices[2]);
+    EXPECT_FALSE(clock.ownsVoice(voices[0]));
+    EXPECT_FALSE(clock.ownsVoice(voices[2]));
+    EXPECT_EQ(clock.voiceState(voices[2]), VoiceState::Stopped) << "a destroyed voice reads as stopped";
+    EXPECT_NEAR(clock.voiceTime(voices[1]), 0.3, 1e-6);
+    EXPECT_NEAR(clock.voiceTime(voices[3]), 0.1, 1e-6);
+
+    const VoiceId fresh = clock.createVoice();
+    EXPECT_NE(fresh, voices[0]);
+    EXPECT_NE(fresh, voices[2]);
+    EXPECT_EQ(clock.voiceState(fresh), VoiceState::Stopped) << "a new voice starts empty";
+    clock.pauseVoice(voices[1]);
+    clock.advance(0.5);
+    EXPECT_NEAR(clock.voiceTime(voices[1]), 0.3, 1e-6);
+    EXPECT_NEAR(clock.voiceTime(voices[3]), 0.6, 1e-6);
+    EXPECT_EQ(clock.voiceState(voices[3]), VoiceState::Playing);
+}
+
 } // namespace

@@ -150,4 +150,29 @@ TEST_F(SchedulingTest, CoroutineOnDestroyedObjectIsFreedWithoutRunning) {
     SUCCEED();
 }
 
+struct Counter : Behaviour {
+    std::vector<std::string> log;
+    Coroutine count(std::string name, int steps) {
+        for (int i = 1; i <= steps; ++i) {
+            log.push_back(name + std::to_string(i));
+            co_await nextFrame();
+        }
+    }
+};
+
+TEST_F(SchedulingTest, CoroutinesStartedAfterOthersEndedKeepTheirOwnState) {
+    Counter& c = scene.createObject("c").addComponent<Counter>();
+    scene.start();
+    // Frames of finished coroutines are used again: the later ones must not share one.
+    for (int round = 0; round < 3; ++round) {
+        c.log.clear();
+        c.startCoroutine(c.count("a", 2));
+        c.startCoroutine(c.count("b", 3));
+        c.startCoroutine(c.count("c", 1));
+        for (int i = 0; i < 3; ++i)
+            scene.frame(0.02);
+        EXPECT_EQ(c.log, (std::vector<std::string>{"a1", "b1", "c1", "a2", "b2", "b3"})) << "round " << round;
+    }
+}
+
 } // namespace

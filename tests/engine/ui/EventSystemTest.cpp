@@ -115,6 +115,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockingCase{"interactable off and not blocking: only below reacts", false, false,
                                    Journal{"below.onClick"}}));
 
+TEST_F(EventSystemTest, AGroupSwitchedBetweenTapsDecidesTheNextTap) {
+    button(canvas->gameObject(), "below");
+    GameObject& popup = rect(canvas->gameObject(), "popup", Vec2(0.0f), Vec2(0.0f));
+    RectTransform::of(popup).stretch();
+    UiImage& shade = popup.addComponent<UiImage>();
+    auto& group = popup.addComponent<CanvasGroup>();
+    group.setBlocksRaycasts(false);
+    Vec2 p = at(Vec2(0.0f));
+
+    EXPECT_EQ(events->raycast(p)->gameObject().name(), "below") << "a group that does not block";
+    group.setBlocksRaycasts(true);
+    EXPECT_EQ(events->raycast(p), &shade) << "the same group blocking";
+    group.setBlocksRaycasts(false);
+    group.setEnabled(false);
+    EXPECT_EQ(events->raycast(p), &shade) << "a disabled group has no effect";
+    group.setEnabled(true);
+    EXPECT_EQ(events->raycast(p)->gameObject().name(), "below") << "enabled again";
+    shade.setEnabled(false);
+    group.setBlocksRaycasts(true);
+    EXPECT_EQ(events->raycast(p)->gameObject().name(), "below") << "a blocking group without a graphic";
+}
+
 TEST_F(EventSystemTest, TopmostTargetFollowsSortingOrderSiblingOrderAndRaycastFlags) {
     UiImage& first = image(canvas->gameObject(), "first", Vec2(0.0f), Vec2(200.0f));
     UiImage& second = image(canvas->gameObject(), "second", Vec2(0.0f), Vec2(200.0f));

@@ -225,6 +225,13 @@ TEST_F(UiTest, AStillCanvasIsLaidOutAgainAfterAnyChangeBelowIt) {
     const std::vector<Case> cases = {
         {"parent resized", [](Tree& t) { RectTransform::of(*t.panel).setSizeDelta(Vec2(600.0f, 400.0f)); }},
         {"window resized", [](Tree&) { Screen::setSize(540, 720); }},
+        {"parent resized where it holds a canvas of its own",
+         [&](Tree& t) {
+             t.panel->addComponent<Canvas>();
+             canvas->updateLayout();
+             RectTransform::of(*t.panel).setSizeDelta(Vec2(600.0f, 400.0f));
+         }},
+
         {"moved to another parent and back",
          [&](Tree& t) {
              t.leaf->transform().setParent(&t.other->transform(), false);
