@@ -1,14 +1,22 @@
-#include "engine/tween/TweenPool.h"
+#include "engine/core/BlockPool.h"
 
 #include <array>
 #include <mutex>
+#include <new>
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kClassBytes = 64;
-constexpr std::size_t kClasses = 16; // blocks of up to 1 KiB
+constexpr std::size_t kClasses = 64;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Free lists are linked through the blocks themselves.
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -18,7 +26,7 @@ struct Pool {
     std::array<FreeBlock*, kClasses> free{};
 };
 
-// Never destroyed: tweens held by other statics may be freed at exit after it would have been.
+// Never destroyed: blocks held by other statics may be freed at exit after it would have been.
 Pool& pool() {
     static Pool* p = new Pool;
     return *p;
@@ -30,15 +38,7 @@ std::size_t classOf(std::size_t bytes) {
 
 } // namespace
 
-// Under AddressSanitizer every block goes back to the heap, so a tween used after it was freed
-// is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
-void* TweenPool::allocate(std::size_t bytes) {
+void* BlockPool::allocate(std::size_t bytes) {
     const std::size_t c = classOf(bytes);
     if (!kPooled || c >= kClasses) return ::operator new(bytes);
     Pool& p = pool();
@@ -52,7 +52,7 @@ void* TweenPool::allocate(std::size_t bytes) {
     return ::operator new((c + 1) * kClassBytes);
 }
 
-void TweenPool::deallocate(void* block, std::size_t bytes) noexcept {
+void BlockPool::deallocate(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     const std::size_t c = classOf(bytes);
     if (!kPooled || c >= kClasses) {
