@@ -51,8 +51,15 @@ public:
     virtual void onApplicationFocus(bool) {}
 
     // The per-frame hooks a class overrides. Known from the type when the component is added, so
-    // the frame walks only behaviours that have something to do in each pass.
-    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    // the frame walks only behaviours that have something to do in each pass, and physics tells
+    // only those that hear triggers or collisions.
+    enum Hook : std::uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kTriggerHooks = 8,    // any of onTriggerEnter / Stay / Exit
+        kCollisionHooks = 16, // any of onCollisionEnter / Stay / Exit
+    };
     template <class T> static constexpr std::uint8_t hooksOf() {
         // A hook T does not redeclare is still named as Behaviour's own; a protected or private
         // override cannot be named here at all and counts as overridden, as does any doubt.
@@ -69,6 +76,18 @@ public:
                           { &T::lateUpdate } -> std::same_as<void (Behaviour::*)()>;
                       })
             hooks |= kLateUpdate;
+        if constexpr (!requires {
+                          { &T::onTriggerEnter } -> std::same_as<void (Behaviour::*)(Collider&)>;
+                          { &T::onTriggerStay } -> std::same_as<void (Behaviour::*)(Collider&)>;
+                          { &T::onTriggerExit } -> std::same_as<void (Behaviour::*)(Collider&)>;
+                      })
+            hooks |= kTriggerHooks;
+        if constexpr (!requires {
+                          { &T::onCollisionEnter } -> std::same_as<void (Behaviour::*)(const Collision&)>;
+                          { &T::onCollisionStay } -> std::same_as<void (Behaviour::*)(const Collision&)>;
+                          { &T::onCollisionExit } -> std::same_as<void (Behaviour::*)(const Collision&)>;
+                      })
+            hooks |= kCollisionHooks;
         return hooks;
     }
 

@@ -44,6 +44,8 @@ public:
     bool isAwake() const { return m_awoken; }
     // Its destroy callbacks have run: searches by type no longer find it.
     bool isRetired() const { return m_retired; }
+    // The Behaviour::Hook bits its class overrides (all of them when not known).
+    std::uint8_t hooks() const { return m_hooks; }
 
     // Copy for instantiate(); a component that cannot be copied returns null and is skipped.
     virtual std::unique_ptr<Component> clone() const { return nullptr; }

@@ -90,7 +90,7 @@ struct ColliderRecord {
     // Static colliders and triggers of a body are objects of their own.
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
-    bool placed = true; // the object was put in the world or moved since the last look at it
+    bool placed = false; // the object was put in the world or moved since the last look at it
 
     btTransform relative = btTransform::getIdentity(); // shape pose in the body's frame
     std::vector<float> relativeInputs;                 // what relative was made from
@@ -98,8 +98,10 @@ struct ColliderRecord {
     RestWatch rest;
     CarryWatch carry;
 
-    // The behaviours that hear the collider's notifications, as of the scene's hierarchy version.
-    std::vector<Behaviour*> receivers; // only read while that version holds
+    // The behaviours that hear the collider's trigger and collision notifications (those whose
+    // class has such hooks), as of the scene's hierarchy version; only read while it holds.
+    std::vector<Behaviour*> triggerReceivers;
+    std::vector<Behaviour*> collisionReceivers;
     std::uint64_t receiversVersion = 0;
 };
 

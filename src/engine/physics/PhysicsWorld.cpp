@@ -121,7 +121,25 @@ struct PhysicsWorld::Impl {
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         Impl* impl = nullptr;
+        // Bullet skips pairs of two sleeping objects; here a sleeping object is one that keeps
+        // still (see markRestingObjects), and nearCallback decides which of its pairs to test.
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return a->checkCollideWith(b) && b->checkCollideWith(a);
+        }
     };
+
+    // A static or kinematic object that keeps still sleeps: Bullet leaves its bounds (still
+    // right) alone, and the broadphase files it with the scenery after a couple of steps. A move
+    // wakes it at once, so queries and the next step see its new bounds.
+    static void wake(btCollisionObject& o) {
+        if (o.getActivationState() != DISABLE_DEACTIVATION) o.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    static void settle(btCollisionObject& o, int mark) {
+        if (mark & kResting)
+            o.forceActivationState(ISLAND_SLEEPING);
+        else
+            wake(o);
+    }
 
     static void clearManifolds(btBroadphasePair& pair) {
         if (!pair.m_algorithm) return;
@@ -195,6 +213,15 @@ struct PhysicsWorld::Impl {
             return;
         }
         bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        // Two objects that nothing pushes apart and that no behaviour hears (a radar head turning
+        // against its own mast) need no contacts at all; once a behaviour that hears them is
+        // added, the pair starts afresh.
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && !heard(a, trigger) &&
+            !heard(b, trigger)) {
+            clearManifolds(pair);
+            pair.m_internalTmpValue = 1;
+            return;
+        }
         // Most pairs the broadphase finds lie well inside a box (a trigger pair only asks whether
         // the shapes overlap: a level's bounds, a landing zone) or well clear of a box or the
         // ground; neither needs contact points.
@@ -211,6 +238,17 @@ struct PhysicsWorld::Impl {
         if (trigger || (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()))
             clearManifolds(pair);
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
+    // Whether a behaviour hears the trigger or collision notifications of any collider the
+    // object stands for.
+    static bool heard(const btCollisionObject* o, bool trigger) {
+        if (o->getUserIndex() == detail::kColliderObject)
+            return !receiversOf(*static_cast<ColliderRecord*>(o->getUserPointer()), trigger).empty();
+        if (o->getUserIndex() != detail::kBodyObject) return true;
+        for (ColliderRecord* rec : static_cast<const BodyRecord*>(o->getUserPointer())->solids)
+            if (!receiversOf(*rec, trigger).empty()) return true;
+        return false;
     }
 
     // ---- overlaps without contact points ------------------------------------------------------
@@ -278,6 +316,37 @@ struct PhysicsWorld::Impl {
         for (int k = 0; k < 3; ++k) {
             if (lo[k] > half[k] + room || hi[k] < -half[k] - room) return Overlap::Clear;
             if (lo[k] <= -half[k] + room || hi[k] >= half[k] - room) inside = false;
+        }
+        return inside ? Overlap::Inside : Overlap::Unsure;
+    }
+
+    // Whether a basis only swaps or flips axes (most volumes are placed unturned).
+    static bool squareToWorld(const btMatrix3x3& m) {
+        for (int r = 0; r < 3; ++r) {
+            int units = 0;
+            for (int c = 0; c < 3; ++c) {
+                btScalar v = m[r][c];
+                if (v == 1 || v == -1)
+                    ++units;
+                else if (v != 0)
+                    return false;
+            }
+            if (units != 1) return false;
+        }
+        return true;
+    }
+
+    // As againstBox, for world bounds lo..hi and a box whose basis is square to the world.
+    static Overlap boundsAgainstBox(const btBoxShape& box, const btTransform& boxPose, const btVector3& lo,
+                                    const btVector3& hi, btScalar room) {
+        const btVector3 half = boxPose.getBasis().absolute() * box.getHalfExtentsWithMargin();
+        const btVector3& centre = boxPose.getOrigin();
+        room += 1e-5f * half.maxAxis();
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            btScalar l = lo[k] - centre[k], h = hi[k] - centre[k];
+            if (l > half[k] + room || h < -half[k] - room) return Overlap::Clear;
+            if (l <= -half[k] + room || h >= half[k] - room) inside = false;
         }
         return inside ? Overlap::Inside : Overlap::Unsure;
     }
@@ -359,10 +428,30 @@ struct PhysicsWorld::Impl {
                 room += 2.0f * std::max(gContactBreakingThreshold, std::min(reachOf(holder), reachOf(other)));
             const btTransform& holderPose = holder->getWorldTransform();
             const ColliderRecord* lone = loneCollider(other);
+            const BodyRecord* whole = compoundOf(other);
+            // A box square to the world is first met with the bounds Bullet keeps for the other
+            // object this step: they hold the whole of it with room to spare, so a plain answer
+            // from them is the answer of the finer tests below.
+            if (box && (whole || lone) && other->getBroadphaseHandle() &&
+                squareToWorld(holderPose.getBasis())) {
+                const btBroadphaseProxy& bounds = *other->getBroadphaseHandle();
+                Overlap o = boundsAgainstBox(*static_cast<const btBoxShape*>(shape), holderPose,
+                                             bounds.m_aabbMin, bounds.m_aabbMax, room);
+                if (o == Overlap::Clear) return true;
+                if (o == Overlap::Inside && trigger) {
+                    if (whole) {
+                        for (ColliderRecord* piece : whole->solids)
+                            if (pairAllowed(*holderRecord, *piece)) overlaps.push_back({holderRecord, piece});
+                    } else {
+                        overlaps.push_back({holderRecord, const_cast<ColliderRecord*>(lone)});
+                    }
+                    return true;
+                }
+            }
             std::size_t first = overlaps.size();
             // A body of many parts is judged whole first, by its compound's bounds: all of it
             // clear, or (for a trigger) all of it inside, holds for each part as well.
-            if (const BodyRecord* whole = compoundOf(other)) {
+            if (whole) {
                 const btCollisionShape& all = *other->getCollisionShape();
                 const btTransform& pose = other->getWorldTransform();
                 Overlap o =
@@ -691,6 +780,14 @@ struct PhysicsWorld::Impl {
         rec.layer = layerOf(rec);
         world.addCollisionObject(&o);
         rec.inWorld = true;
+        notePlaced(rec);
+    }
+
+    // Static objects are looked at (markRestingObjects) only after they were put somewhere; the
+    // objects of a body are looked at every step.
+    void notePlaced(ColliderRecord& rec) {
+        if (rec.body) return;
+        if (!rec.placed) placedStatics.push_back(&rec);
         rec.placed = true;
     }
 
@@ -813,8 +910,10 @@ struct PhysicsWorld::Impl {
 
     // Brings Bullet up to date with the scene: structure first, then poses.
     void sync() {
+        if (orderDirty || structureDirty) bodyCollidersStale = true;
         if (orderDirty) {
             orderDirty = false;
+            shapesDirty = true; // new colliders need their shapes
             colliderOrder.clear();
             for (auto& [id, rec] : colliders)
                 colliderOrder.push_back(rec.get());
@@ -831,7 +930,7 @@ struct PhysicsWorld::Impl {
             if (t.changeCount() != rec->seenChange) {
                 // Moved by code or with its body: it may have a new parent or a new scale.
                 if (!sameChain(*rec)) structureDirty = true;
-                if (glm::abs(t.lossyScale()) != rec->builtScale) rec->needsShape = true;
+                if (glm::abs(t.lossyScale()) != rec->builtScale) rec->needsShape = shapesDirty = true;
             }
             if (rec->shape && layerOf(*rec) != rec->layer) {
                 rec->layer = layerOf(*rec);
@@ -848,14 +947,17 @@ struct PhysicsWorld::Impl {
                 if (rec->body) rec->body->needsRebuild = true;
                 if (owner) owner->needsRebuild = true;
                 rec->body = owner;
-                rec->needsShape = true;
+                rec->needsShape = shapesDirty = true;
             }
         }
-        for (ColliderRecord* rec : colliderOrder) {
-            if (!rec->needsShape) continue;
-            buildShape(*rec);
-            if (rec->body && !rec->trigger) rec->body->needsRebuild = true;
-            placeOwnObject(*rec);
+        if (shapesDirty) {
+            shapesDirty = false;
+            for (ColliderRecord* rec : colliderOrder) {
+                if (!rec->needsShape) continue;
+                buildShape(*rec);
+                if (rec->body && !rec->trigger) rec->body->needsRebuild = true;
+                placeOwnObject(*rec);
+            }
         }
         for (BodyRecord* body : bodyOrder)
             if (body->needsRebuild) rebuildBody(*body);
@@ -876,8 +978,10 @@ struct PhysicsWorld::Impl {
                     if (b->hasMoveRotation) target.setRotation(toBt(glm::normalize(b->moveRotation)));
                     // Only the pose: Bullet derives the velocity from the last step's pose.
                     body.setWorldTransform(target);
+                    wake(body);
                 } else if (moved) {
                     body.setWorldTransform(poseOf(t));
+                    wake(body);
                 }
                 // The velocity of the pose change since the last step, which Bullet's solver and
                 // the contact reports read; Bullet derives the same in its own step.
@@ -909,6 +1013,7 @@ struct PhysicsWorld::Impl {
                     reshape = true;
                 else
                     b->compound->updateChildTransform(rec->childIndex, rel, true);
+                wake(body);
                 if (!b->direct) b->contactReach = contactReachOf(*b->compound);
             }
             if (reshape) rebuildBody(*b); // the lone shape left the body's origin: it needs a compound
@@ -922,12 +1027,16 @@ struct PhysicsWorld::Impl {
                     if (relativeInputsChanged(*rec->body, *rec))
                         rec->relative = relativePose(*rec->body, *rec);
                 }
-                rec->object->setWorldTransform(rec->body->body->getWorldTransform() * rec->relative);
+                const btTransform pose = rec->body->body->getWorldTransform() * rec->relative;
+                if (!(pose == rec->object->getWorldTransform())) {
+                    rec->object->setWorldTransform(pose);
+                    wake(*rec->object);
+                }
             } else if (ct.changeCount() != rec->seenChange) {
                 rec->seenChange = ct.changeCount();
                 rec->object->setWorldTransform(poseOf(ct) * rec->shapeOffset);
                 world.updateSingleAabb(rec->object.get());
-                rec->placed = true;
+                notePlaced(*rec);
             }
         }
     }
@@ -1035,28 +1144,45 @@ struct PhysicsWorld::Impl {
                 body.setUserIndex2(0);
                 continue;
             }
-            body.setUserIndex2(
-                markOf(body, b->rest, b->carry, *b->transform, !b->hasMovePosition && !b->hasMoveRotation));
+            const int mark =
+                markOf(body, b->rest, b->carry, *b->transform, !b->hasMovePosition && !b->hasMoveRotation);
+            body.setUserIndex2(mark);
+            settle(body, mark);
         }
-        for (ColliderRecord* rec : colliderOrder) {
-            if (!rec->inWorld || !rec->object) continue;
-            // A static object moves only where pushPoses or placeOwnObject put it: most of a
-            // level's scenery rests without being looked at.
-            if (!rec->body && !rec->placed) {
-                if (rec->object->getUserIndex2() != kResting) {
-                    rec->carry.known = false;
-                    rec->object->setUserIndex2(kResting);
-                }
-                continue;
+        // A static object moves only where pushPoses or placeOwnObject put it: most of a level's
+        // scenery rests without being looked at. One put somewhere is looked at once, and rests
+        // from the next look on unless it is put somewhere again.
+        for (ColliderRecord* rec : lookedStatics) {
+            if (rec->placed || rec->body || !rec->inWorld || !rec->object) continue;
+            if (rec->object->getUserIndex2() != kResting) {
+                rec->carry.known = false;
+                rec->object->setUserIndex2(kResting);
             }
+        }
+        lookedStatics.clear();
+        for (ColliderRecord* rec : placedStatics) {
             rec->placed = false;
+            if (rec->body || !rec->inWorld || !rec->object) continue;
+            rec->object->setUserIndex2(markOf(*rec->object, rec->rest, rec->carry, *rec->transform, true));
+            lookedStatics.push_back(rec);
+        }
+        placedStatics.clear();
+        if (bodyCollidersStale) {
+            bodyCollidersStale = false;
+            bodyColliders.clear();
+            for (ColliderRecord* rec : colliderOrder)
+                if (rec->body) bodyColliders.push_back(rec);
+        }
+        for (ColliderRecord* rec : bodyColliders) {
+            if (!rec->inWorld || !rec->object) continue;
             // A body's trigger sits where the body is, which is its transform's pose unless the
             // body was moved by position or rotation.
             const BodyRecord* body = rec->body;
-            bool followsTransform = !body || (!body->hasMovePosition && !body->hasMoveRotation &&
-                                              (body->kinematic || body->transform == rec->carry.top));
-            rec->object->setUserIndex2(
-                markOf(*rec->object, rec->rest, rec->carry, *rec->transform, followsTransform));
+            bool followsTransform = !body->hasMovePosition && !body->hasMoveRotation &&
+                                    (body->kinematic || body->transform == rec->carry.top);
+            const int mark = markOf(*rec->object, rec->rest, rec->carry, *rec->transform, followsTransform);
+            rec->object->setUserIndex2(mark);
+            settle(*rec->object, mark);
         }
     }
 
@@ -1218,10 +1344,13 @@ struct PhysicsWorld::Impl {
             deliver(events[i]);
     }
 
-    static void collectReceivers(GameObject& object, std::vector<Behaviour*>& out) {
+    static void collectReceivers(GameObject& object, ColliderRecord& rec) {
         for (const auto& c : object.components())
-            if (Behaviour* b = c->asBehaviour())
-                if (b->isAlive()) out.push_back(b);
+            if (Behaviour* b = c->asBehaviour()) {
+                if (!b->isAlive()) continue;
+                if (b->hooks() & Behaviour::kTriggerHooks) rec.triggerReceivers.push_back(b);
+                if (b->hooks() & Behaviour::kCollisionHooks) rec.collisionReceivers.push_back(b);
+            }
     }
 
     static Vec3 velocityOf(const Collider& c) {
@@ -1231,20 +1360,25 @@ struct PhysicsWorld::Impl {
     // The behaviours of the collider's object, then those of its body's object. Kept with the
     // collider until the scene's hierarchy version moves, which any change of a component list,
     // a parent or a destruction does (and freeing a component happens only then).
-    static const std::vector<Behaviour*>& receiversOf(Collider& self, ColliderRecord& rec) {
+    // Behaviours whose class has no such hook are left out: calling them would do nothing.
+    static const std::vector<Behaviour*>& receiversOf(ColliderRecord& rec, bool trigger) {
+        Collider& self = *rec.collider;
         std::uint64_t version = self.gameObject().scene().hierarchyVersion();
-        if (rec.receiversVersion == version) return rec.receivers;
-        rec.receivers.clear();
-        collectReceivers(self.gameObject(), rec.receivers);
-        if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
-            collectReceivers(body->gameObject(), rec.receivers);
-        rec.receiversVersion = version;
-        return rec.receivers;
+        if (rec.receiversVersion != version) {
+            rec.triggerReceivers.clear();
+            rec.collisionReceivers.clear();
+            collectReceivers(self.gameObject(), rec);
+            if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+                collectReceivers(body->gameObject(), rec);
+            rec.receiversVersion = version;
+        }
+        return trigger ? rec.triggerReceivers : rec.collisionReceivers;
     }
 
     void deliverSide(const Event& e, Collider& self, Collider& other, bool selfIsA) {
+        const std::vector<Behaviour*>& cached = receiversOf(*self.m_record, e.trigger);
+        if (cached.empty()) return;
         // A copy: a callback may remove the collider and its record.
-        const std::vector<Behaviour*>& cached = receiversOf(self, *self.m_record);
         receivers.assign(cached.begin(), cached.end());
         if (e.trigger) {
             for (std::size_t i = 0; i < receivers.size(); ++i) {
@@ -1256,7 +1390,6 @@ struct PhysicsWorld::Impl {
             }
             return;
         }
-        if (receivers.empty()) return;
         // One Collision reused for every delivery keeps its contact buffer; delivery never nests.
         collision.gameObject = Ref<GameObject>(other.gameObject());
         collision.collider = Ref<Collider>(other);
@@ -1429,9 +1562,14 @@ struct PhysicsWorld::Impl {
     mutable std::vector<const Transform*> chainScratch;
     std::vector<std::pair<int, BodyRecord*>> pullOrder;
     std::vector<ColliderRecord*> colliderOrder; // by creation, rebuilt when the sets change
+    std::vector<ColliderRecord*> bodyColliders; // those of colliderOrder with a body
+    bool bodyCollidersStale = true;
+    std::vector<ColliderRecord*> placedStatics; // static objects put somewhere since the last look
+    std::vector<ColliderRecord*> lookedStatics; // static objects the last look saw put somewhere
     std::vector<BodyRecord*> bodyOrder;
     bool orderDirty = true;
     bool structureDirty = true;
+    bool shapesDirty = true; // some collider may need its shape built
     std::uint64_t matrixRevision = 0;
 };
 
@@ -1560,7 +1698,8 @@ void PhysicsWorld::addCollider(Collider& collider) {
     rec->relativeInputs.reserve(48);
     rec->carry.values.reserve(48);
     rec->chain.reserve(8);
-    rec->receivers.reserve(16);
+    rec->triggerReceivers.reserve(8);
+    rec->collisionReceivers.reserve(8);
     collider.m_record = rec.get();
     collider.m_world = this;
     m_impl->colliders.emplace(rec->id, std::move(rec));
@@ -1573,6 +1712,8 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (!rec) return;
     m_impl->dropPairsOf(rec->id);
     m_impl->detachShape(*rec);
+    std::erase(m_impl->placedStatics, rec);
+    std::erase(m_impl->lookedStatics, rec);
     collider.m_record = nullptr;
     m_impl->colliders.erase(rec->id);
     m_impl->orderDirty = true;
@@ -1588,7 +1729,7 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
         rec->trigger = collider.isTrigger();
         if (rec->body) rec->body->needsRebuild = true;
     }
-    rec->needsShape = true;
+    rec->needsShape = m_impl->shapesDirty = true;
 }
 
 void PhysicsWorld::addBody(Rigidbody& rigidbody) {
@@ -1622,7 +1763,7 @@ void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
         if (c->body != rec) continue;
         m_impl->detachShape(*c);
         c->body = nullptr;
-        c->needsShape = true;
+        c->needsShape = m_impl->shapesDirty = true;
     }
     rigidbody.m_record = nullptr;
     rigidbody.transform().clearDrawnPose();

@@ -25,9 +25,11 @@ class Rigidbody;
 //   5. contacts are compared with the last step's and Enter / Stay / Exit go out.
 // A pair is touching when Bullet's contact manifold for it has a point no farther apart than
 // kContactDistance (for solids) or overlapping (when either is a trigger); at least one side must
-// belong to a body. Notifications go, in the order of the colliders' creation, to every behaviour
+// belong to a body; a pair of static or kinematic objects is followed only while a behaviour
+// hears it (see below). Notifications go, in the order of the colliders' creation, to every behaviour
 // on each collider's object and on the object of its body when that is another one; disabled
 // behaviours receive them too (as the trigger scripts of the game expect), inactive ones cannot.
+// A behaviour hears triggers or collisions when its class overrides one of those hooks.
 class PhysicsWorld : public SceneService {
   public:
     static constexpr float kContactDistance = 0.01f;

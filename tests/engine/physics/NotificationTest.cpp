@@ -618,3 +618,82 @@ TEST_F(NotificationTest, PartsCarriedAsOnePieceKeepTouchingAndFollowTheCarrier) 
     EXPECT_NEAR(seen.last.contacts.front().separation, -0.2f, 0.02f)
         << "scaled up, they overlap twice as far";
 }
+
+namespace {
+
+// Hears triggers through an override the physics layer cannot name from outside.
+class HiddenTriggerEar : public Behaviour {
+  public:
+    explicit HiddenTriggerEar(int& heard) : m_heard(&heard) {}
+
+  protected:
+    void onTriggerStay(Collider&) override { ++*m_heard; }
+
+  private:
+    int* m_heard;
+};
+
+// Has per-frame hooks but hears no contacts.
+class Deaf : public Behaviour {
+  protected:
+    void fixedUpdate() override {}
+};
+
+} // namespace
+
+// Two overlapping kinematic boxes and a static one: nothing pushes them apart, so their contacts
+// matter only to a behaviour that hears them.
+TEST_F(NotificationTest, StillPairsAreFollowedOnlyWhileABehaviourHearsThem) {
+    staticBox("Wall", Vec3(0.0f), Vec3(1.0f));
+    GameObject& k = object("K", Vec3(0.9f, 0.0f, 0.0f));
+    k.addComponent<BoxCollider>(Vec3(1.0f));
+    k.addComponent<Rigidbody>().setIsKinematic(true);
+    k.addComponent<Deaf>();
+    GameObject& zone = object("Zone", Vec3(0.9f, 0.0f, 0.0f));
+    zone.addComponent<BoxCollider>(Vec3(3.0f)).setIsTrigger(true);
+    int hidden = 0;
+    zone.addComponent<HiddenTriggerEar>(hidden);
+    steps(5);
+    EXPECT_EQ(hidden, 4) << "an override the layer cannot name still hears (Enter, then four Stays)";
+    EXPECT_EQ(world().touchingPairCount(), 1u) << "only the heard trigger pair is followed";
+
+    listen(*scene.find("Wall"), "wall");
+    steps(2);
+    EXPECT_EQ(take(), (Lines{"wall:CollisionEnter:K", "wall:CollisionStay:K"}));
+    k.transform().setPosition(Vec3(3.0f, 0.0f, 0.0f));
+    steps(1);
+    EXPECT_EQ(take(), (Lines{"wall:CollisionExit:K"}));
+}
+
+// A kinematic body still long enough to sleep is found where it is put, by the next query and
+// the next step, whether its transform or one of its parts moved.
+TEST_F(NotificationTest, RestedKinematicBodyMovedIsFoundAtItsNewPlace) {
+    GameObject& k = object("K", Vec3(0.0f));
+    k.addComponent<Rigidbody>().setIsKinematic(true);
+    GameObject& part = object("Part", Vec3(0.0f, 0.0f, 1.0f), &k);
+    part.addComponent<BoxCollider>(Vec3(1.0f));
+    GameObject& gate = object("Gate", Vec3(10.0f, 0.0f, 1.0f));
+    gate.addComponent<BoxCollider>(Vec3(2.0f)).setIsTrigger(true);
+    listen(gate, "gate");
+    steps(10);
+    auto hitAt = [&](Vec3 origin) {
+        return Physics::raycast(scene, origin, Vec3(0.0f, -1.0f, 0.0f), 10.0f, Physics::kDefaultRaycastLayers,
+                                TriggerInteraction::Ignore);
+    };
+    ASSERT_TRUE(hitAt(Vec3(0.0f, 5.0f, 1.0f)));
+
+    k.transform().setPosition(Vec3(10.0f, 0.0f, 0.0f));
+    auto moved = hitAt(Vec3(10.0f, 5.0f, 1.0f));
+    ASSERT_TRUE(moved) << "a query before the step sees the new place";
+    EXPECT_EQ(moved->collider->gameObject().name(), "Part");
+    EXPECT_FALSE(hitAt(Vec3(0.0f, 5.0f, 1.0f)));
+    steps(1);
+    EXPECT_EQ(take(), (Lines{"gate:TriggerEnter:Part"}));
+
+    steps(10);
+    take();
+    part.transform().setLocalPosition(Vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_TRUE(hitAt(Vec3(10.0f, 5.0f, 5.0f))) << "a part moved under the resting body";
+    steps(1);
+    EXPECT_EQ(take(), (Lines{"gate:TriggerExit:Part"}));
+}
