@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/GameManager.h"
 #include "core/config/LoadConfiguration.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Scene.h"
@@ -40,6 +41,21 @@ void gameSceneStartUp(benchmark::State& state) {
     finish();
 }
 BENCHMARK(gameSceneStartUp)->Unit(benchmark::kMillisecond);
+
+// Moving on to a level not shown before, which builds its world in that frame.
+void gameSceneFirstShowOfALevel(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scene& scene = engine::SceneManager::loadScene("Game");
+        scene.frame(1.0 / 60.0);
+        state.ResumeTiming();
+        glidepath::GameManager::Instance().SimulateNextLevel();
+        benchmark::DoNotOptimize(scene.objectCount());
+    }
+    finish();
+}
+BENCHMARK(gameSceneFirstShowOfALevel)->Unit(benchmark::kMillisecond);
 
 // One 1/60 s frame of the running game scene, without drawing.
 void gameSceneFrame(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "analytics/AnalyticsManager.h"
 #include "analytics/RemoteSettingsManager.h"
 #include "core/GameManager.h"
@@ -33,15 +36,16 @@
 #include "scene/CollectablesPrefab.h"
 #include "scene/CameraRigPrefab.h"
 #include "scene/CrossPromoPrefab.h"
+#include "scene/DeferredLevelWorld.h"
 #include "scene/DebugOverlaysPrefab.h"
 #include "scene/HudPrefab.h"
 #include "scene/LevelFiles.h"
-#include "scene/LevelWorld.h"
 #include "scene/PlanePrefab.h"
 #include "scene/QAPrefab.h"
 #include "scene/RegisterExecutionOrder.h"
 #include "scene/RunwayPrefab.h"
 #include "scene/SceneryPrefab.h"
+#include "scene/hazards/RocketPrefab.h"
 #include "storage/StorageManager.h"
 #include "storage/collectables/CollectableUI.h"
 #include "storage/collectables/EarnObjectUI.h"
@@ -115,22 +119,35 @@ void buildSound(engine::Scene& i_Scene) {
     engineSound.m_MaxVolume = SoundManager::VolumeFor(clips.drone, SoundManager::Mix::Engine);
 }
 
-void buildLevels(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Levels, PlaneMovement& i_Plane,
-                 PoolManager& i_Pools) {
+// Each level object carries its Level from the start and builds its world when it is first shown
+// (DeferredLevelWorld). The pools wake before any level is shown, so the rocket pool is defined
+// here when any level has rockets.
+std::shared_ptr<const LevelWorldSource> buildLevels(engine::Scene& i_Scene, std::vector<LevelFile> i_Levels,
+                                                    PlaneMovement& i_Plane, PoolManager& i_Pools) {
     engine::GameObject& root = i_Scene.createObject("LevelController");
     LevelController& controller = root.addComponent<LevelController>();
-    SceneryKit kit;
+    if (std::any_of(i_Levels.begin(), i_Levels.end(),
+                    [](const LevelFile& i_File) { return !i_File.rockets.empty(); }))
+        addRocketPool(i_Scene, i_Pools);
+    auto source = std::make_shared<LevelWorldSource>();
+    source->files = std::move(i_Levels);
     LevelBuildContext context;
     context.plane = i_Plane.gameObject();
+    context.planePosition = i_Plane.transform().position();
     context.pools = i_Pools;
-    for (const LevelFile& file : i_Levels) {
+    for (std::size_t i = 0; i < source->files.size(); ++i) {
+        const LevelFile& file = source->files[i];
         engine::GameObject& object = i_Scene.createObject(file.name, &root);
         Level& level = object.addComponent<Level>();
         level.m_MaxFuel = file.maxFuel;
-        buildLevelWorld(i_Scene, object, file, context, kit);
+        DeferredLevelWorld& world = object.addComponent<DeferredLevelWorld>();
+        world.m_Source = source;
+        world.m_Index = i;
+        world.m_Context = context;
         ++context.levelNumber;
     }
     controller.SetRefs();
+    return source;
 }
 
 // One sun for every level, the fog that the themes colour, and a sky fading from the theme's sky
@@ -265,8 +282,8 @@ void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_Level
     buildAtmosphere(i_Scene);
     PoolManager& pools = i_Scene.createObject("PoolManager").addComponent<PoolManager>();
     addCollectablePools(i_Scene, pools);
-    buildLevels(i_Scene, levels, plane, pools);
-    if (i_Options.autopilot) buildAutopilot(i_Scene, levels);
+    std::shared_ptr<const LevelWorldSource> source = buildLevels(i_Scene, std::move(levels), plane, pools);
+    if (i_Options.autopilot) buildAutopilot(i_Scene, source->files);
     if (i_Options.monkey) i_Scene.createObject("Monkey").addComponent<Monkey>();
     i_Scene.createObject("MainThreadDispatcher").addComponent<QuarrixSDKSlim::MainThreadDispatcher>();
 }

@@ -18,8 +18,8 @@ struct GameSceneOptions {
 };
 
 // The game scene: the registry with its managers, the plane with its camera rig, lever and HUD,
-// the level controller with one level (and its world) per file of `i_LevelsDir`, the pools and
-// the main-thread dispatcher. Bad level files throw
+// the level controller with one level per file of `i_LevelsDir` (each builds its world when it
+// is first shown), the pools and the main-thread dispatcher. Bad level files throw
 // engine::JsonError before anything is built.
 void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_LevelsDir,
                     const GameSceneOptions& i_Options = {});

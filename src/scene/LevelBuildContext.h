@@ -15,6 +15,9 @@ struct LevelBuildContext {
     // The player's plane (the wind streak follows it; hazards measure their distance to it at run
     // time through PlaneMovement::Instance()).
     engine::Ref<engine::GameObject> plane;
+    // Where the plane stood when the scene was built (a level's world may be built later, once
+    // the plane has flown elsewhere): the wind streak starts from there.
+    engine::Vec3 planePosition{0.0f};
     // The scene's pools: a pooled kind adds its PoolItemsDefinition entry (template and initial
     // quantity) while the scene is built, before the pools wake.
     engine::Ref<PoolManager> pools;

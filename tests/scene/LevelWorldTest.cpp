@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <set>
 #include <string>
 #include <tuple>
+#include <typeinfo>
+#include <vector>
 
+#include "core/GameManager.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "core/LevelLimit.h"
+#include "core/utils/PoolManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,13 +25,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "plane/PlaneMovement.h"
+#include "scene/DeferredLevelWorld.h"
 #include "scene/GameScene.h"
+#include "scene/LevelWorld.h"
+#include "scene/SceneryPrefab.h"
 #include "scene/LevelFiles.h"
 #include "scene/TerrainPrefab.h"
 #include "scene/TerrainShape.h"
+#include "ui/sound/SoundManager.h"
 #include "world/BigPlane.h"
 #include "world/CheckPoint.h"
 #include "world/Finish.h"
@@ -320,6 +332,115 @@ TEST_F(LevelWorldTest, ThemesSwapTheSurfacesSkyFogAndProps) {
     EXPECT_EQ(engine::Camera::main(*m_Scene)->backgroundColour, m_File.themes[1].sky);
     EXPECT_EQ(engine::RenderSettings::of(*m_Scene).fogColour, m_File.themes[1].fog);
     EXPECT_TRUE(engine::RenderSettings::of(*m_Scene).fog);
+}
+
+// A plain first level and the everything level second: the second is built only once shown.
+class DeferredLevelWorldTest : public LevelWorldTest {
+  protected:
+    void SetUp() override {
+        m_Dir = fs::path(GLIDEPATH_TEST_BINARY_DIR) / "level_world_test" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+        std::ofstream(m_Dir / "01_plain.json") << R"({"name": "Plain", "maxFuel": 50,
+          "startRunway": {"length": 200, "width": 16},
+          "finishRunway": {"position": [0, 0, 900], "length": 300, "width": 24},
+          "flightPath": [[0, 20, 150], [0, 20, 850]]})";
+        std::ofstream(m_Dir / "02_everything.json") << k_Everything;
+        m_File = glidepath::loadLevelFile(m_Dir / "02_everything.json");
+        engine::Time::reset();
+        engine::TweenManager::reset();
+        engine::PlayerPrefs::openInMemory();
+        engine::Application::setDevelopmentBuild(true);
+        fs::path levels = m_Dir;
+        engine::SceneManager::registerScene(
+            "Game", [levels](engine::Scene& s) { glidepath::buildGameScene(s, levels); });
+    }
+    void TearDown() override {
+        engine::Application::setDevelopmentBuild(false);
+        LevelWorldTest::TearDown();
+    }
+
+    // Every object under i_Root in hierarchy order, with what waking and setting it up decide:
+    // whether it is on, where it stands, and which of its components are live, playing or solid.
+    static std::vector<std::string> signature(engine::GameObject& i_Root) {
+        std::vector<std::string> lines;
+        std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& i_Object) {
+            const Vec3 p = i_Object.transform().position();
+            std::string line = i_Object.name() + (i_Object.activeSelf() ? " on" : " off") + " at " +
+                               std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+            for (engine::Component* c : i_Object.getComponents<engine::Component>()) {
+                line += std::string(" ") + typeid(*c).name();
+                if (engine::Behaviour* b = c->asBehaviour()) line += b->isActiveAndEnabled() ? "+" : "-";
+                if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c))
+                    line += particles->isPlaying() ? "(playing)" : "(still)";
+                if (auto* collider = dynamic_cast<engine::Collider*>(c))
+                    line += collider->isTrigger() ? "(trigger)" : "";
+            }
+            lines.push_back(line);
+            for (engine::Transform* child : i_Object.transform().children())
+                visit(child->gameObject());
+        };
+        for (engine::Transform* child : i_Root.transform().children())
+            visit(child->gameObject());
+        return lines;
+    }
+
+    // The same level built the old way, before the scene starts, and then shown.
+    std::vector<std::string> builtUpFront(engine::Vec3 i_PlanePosition) const {
+        engine::Scene scene;
+        engine::GameObject& plane = scene.createObject("Plane");
+        plane.transform().setPosition(i_PlanePosition);
+        engine::GameObject& level = scene.createObject(m_File.name);
+        level.setActive(false);
+        glidepath::LevelBuildContext context;
+        context.plane = plane;
+        context.planePosition = i_PlanePosition;
+        context.levelNumber = 2;
+        glidepath::buildLevelWorld(scene, level, m_File, context, glidepath::SceneryKit{});
+        scene.start();
+        level.setActive(true);
+        return signature(level);
+    }
+};
+
+TEST_F(DeferredLevelWorldTest, ALevelIsBuiltWhenFirstShownJustAsItWouldHaveBeenUpFront) {
+    m_Scene = &engine::SceneManager::loadScene("Game");
+    m_Scene->frame(0.02);
+    glidepath::LevelController& levels = glidepath::LevelController::Instance();
+    ASSERT_EQ(levels.m_AllLevels.size(), 2u);
+    glidepath::Level& second = *levels.m_AllLevels[1];
+    EXPECT_FLOAT_EQ(second.MaxFuel(), 90.0f) << "the level itself is there from the start";
+    EXPECT_TRUE(second.gameObject().transform().children().empty()) << "its world is not";
+    EXPECT_FALSE(second.m_Theme);
+    // The pools wake before any level is shown, so they know the second level's rockets already.
+    auto* pools = m_Scene->findObjectOfType<glidepath::PoolManager>(true);
+    ASSERT_NE(pools, nullptr);
+    EXPECT_TRUE(pools->PoolItemsDefinition.contains(QuarrixSDKSlim::ePoolType::Rocket));
+
+    const engine::Vec3 planeAtBuild =
+        second.gameObject().getComponent<glidepath::DeferredLevelWorld>()->m_Context.planePosition;
+    for (int i = 0; i < 120; ++i)
+        m_Scene->frame(1.0 / 60.0);
+    // Wherever the plane is by now, the level comes out as it would have when the scene was built.
+    glidepath::PlaneMovement::Instance().transform().setPosition({300.0f, 50.0f, 700.0f});
+    glidepath::GameManager::Instance().SimulateNextLevel();
+    ASSERT_EQ(levels.CurrentLevel(), &second);
+    ASSERT_TRUE(second.m_Theme);
+    EXPECT_EQ(signature(second.gameObject()), builtUpFront(planeAtBuild));
+    EXPECT_TRUE(second.gameObject().getComponent<glidepath::DeferredLevelWorld>()->Built());
+
+    // Its money pickups sound like those of a level that was there all along.
+    glidepath::PickupSphere* pickup = second.gameObject().getComponentInChildren<glidepath::PickupSphere>();
+    ASSERT_NE(pickup, nullptr);
+    m_Scene->frame(0.02);
+    glidepath::PlaneMovement::Instance().transform().setPosition(pickup->transform().position());
+    for (int i = 0; i < 10 && !pickup->Activated(); ++i)
+        m_Scene->frame(0.02);
+    ASSERT_TRUE(pickup->Activated());
+    m_Scene->frame(0.02);
+    const std::map<std::string, int>& played = glidepath::SoundManager::Instance().PlayCounts();
+    EXPECT_EQ(played.contains("pickup") ? played.at("pickup") : 0, 1);
 }
 
 TEST(TerrainShapeTest, RaisedRunwaysSitOnTheirOwnPadAndSunkenHillsMakeASea) {

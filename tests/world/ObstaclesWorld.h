@@ -41,6 +41,7 @@ class ObstaclesWorld : public PlaneWorld {
     LevelBuildContext context() {
         LevelBuildContext c;
         c.plane = m_Plane->gameObject();
+        c.planePosition = m_Plane->transform().position();
         return c;
     }
     // The plane stands still on the ground phases, so tests place it where they need it.

@@ -66,6 +66,7 @@ class PickupsWorld : public PlaneWorld {
     LevelBuildContext context() {
         LevelBuildContext c;
         c.plane = m_Plane->gameObject();
+        c.planePosition = m_Plane->transform().position();
         return c;
     }
 

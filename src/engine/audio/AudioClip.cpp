@@ -48,13 +48,29 @@ AudioClip::AudioClip(const AudioClip& measured, std::function<AudioClipPtr()> re
     : m_name(measured.m_name), m_remake(std::move(remake)), m_sampleCount(measured.m_sampleCount),
       m_sampleRate(measured.m_sampleRate), m_id(s_nextClipId++), m_blockPeaks(measured.m_blockPeaks) {}
 
+AudioClip::AudioClip(std::string name, std::size_t sampleCount, int sampleRate, float peak,
+                     std::function<AudioClipPtr()> remake)
+    : m_name(std::move(name)), m_remake(std::move(remake)), m_sampleCount(sampleCount),
+      m_sampleRate(std::max(1, sampleRate)), m_id(s_nextClipId++),
+      m_blockPeaks((sampleCount + kPeakBlock - 1) / kPeakBlock, peak) {}
+
+bool AudioClip::keepsOnlyMeasures() {
+    const AudioDevice* device = AudioDevice::existing();
+    return device && !device->readsSamples();
+}
+
+AudioClipPtr AudioClip::promised(std::string name, std::size_t sampleCount, int sampleRate, float peak,
+                                 const std::function<AudioClipPtr()>& make) {
+    if (!keepsOnlyMeasures()) return make();
+    return AudioClipPtr(new AudioClip(std::move(name), sampleCount, sampleRate, peak, make));
+}
+
 AudioClipPtr AudioClip::remakable(const std::function<AudioClipPtr()>& make) {
     return remakable(make(), make);
 }
 
 AudioClipPtr AudioClip::remakable(AudioClipPtr made, const std::function<AudioClipPtr()>& make) {
-    const AudioDevice* device = AudioDevice::existing();
-    if (!made || !device || device->readsSamples()) return made;
+    if (!made || !keepsOnlyMeasures()) return made;
     return AudioClipPtr(new AudioClip(*made, make));
 }
 

@@ -32,6 +32,13 @@ class AudioClip {
     static AudioClipPtr remakable(const std::function<AudioClipPtr()>& make);
     // The same for a clip `make` already gave (on another thread, say).
     static AudioClipPtr remakable(AudioClipPtr made, const std::function<AudioClipPtr()>& make);
+    // Whether clips made now keep only their lengths and peaks (see remakable).
+    static bool keepsOnlyMeasures();
+    // A clip whose length and loudest sample are known beforehand (a synthesiser's loop, whose
+    // score fixes both): where clips keep only their measures, `make` runs only if something asks
+    // for the samples; elsewhere it runs now. Its peak from any time on reads as the whole peak.
+    static AudioClipPtr promised(std::string name, std::size_t sampleCount, int sampleRate, float peak,
+                                 const std::function<AudioClipPtr()>& make);
 
     const std::string& name() const { return m_name; }
     const std::vector<float>& samples() const;
@@ -50,6 +57,9 @@ class AudioClip {
   private:
     // Everything of `measured` but its samples, which `remake` gives when asked for.
     AudioClip(const AudioClip& measured, std::function<AudioClipPtr()> remake);
+    // Only the measures, every block peaking at `peak`; `remake` gives the samples.
+    AudioClip(std::string name, std::size_t sampleCount, int sampleRate, float peak,
+              std::function<AudioClipPtr()> remake);
 
     std::string m_name;
     mutable std::vector<float> m_samples;

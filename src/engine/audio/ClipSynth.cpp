@@ -198,7 +198,26 @@ AudioClipPtr finish(const char* name, std::vector<float> samples, float peak, do
     return AudioClip::fromSamples(name, std::move(samples), ClipSynth::kSampleRate);
 }
 
+// The loops' names, lengths and the peaks they are normalised to.
+constexpr const char* kDroneName = "engine_drone";
+constexpr double kDroneSeconds = 1.0;
+constexpr float kDronePeak = 0.6f;
+constexpr const char* kMusicName = "music_loop";
+// 120 bpm: a beat is exactly 22050 samples and sixteen bars exactly 32 seconds.
+constexpr double kMusicBeat = 0.5;
+constexpr int kMusicBars = 16;
+constexpr double kMusicSeconds = kMusicBars * 4 * kMusicBeat;
+constexpr float kMusicPeak = 0.7f;
+
 } // namespace
+
+AudioClipPtr ClipSynth::promisedEngineDrone() {
+    return AudioClip::promised(kDroneName, samplesFor(kDroneSeconds), kSampleRate, kDronePeak, &engineDrone);
+}
+
+AudioClipPtr ClipSynth::promisedMusicLoop() {
+    return AudioClip::promised(kMusicName, samplesFor(kMusicSeconds), kSampleRate, kMusicPeak, &musicLoop);
+}
 
 AudioClipPtr ClipSynth::engineDrone() {
     // Every component repeats a whole number of times per second, so one second loops exactly.
@@ -210,7 +229,7 @@ AudioClipPtr ClipSynth::engineDrone() {
     constexpr Partial body[] = {{90, 0.5}, {91, 0.1}, {180, 0.3}, {270, 0.16}, {360, 0.08}, {450, 0.05}};
     constexpr Partial buzz[] = {{540, 0.05}, {630, 0.04}, {720, 0.035}, {810, 0.03}, {990, 0.02}};
     constexpr double bladeHz = 30, chopDepth = 0.2;
-    std::vector<float> out(samplesFor(1.0));
+    std::vector<float> out(samplesFor(kDroneSeconds));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
         double low = 0, high = 0;
@@ -223,7 +242,7 @@ AudioClipPtr ClipSynth::engineDrone() {
         const double pulse = c * c * c * c;
         out[i] = float(low * (1.0 - chopDepth + chopDepth * 2.0 * pulse) + high * (0.3 + 1.4 * pulse));
     }
-    return finish("engine_drone", std::move(out), 0.6f, kNoFade);
+    return finish(kDroneName, std::move(out), kDronePeak, kNoFade);
 }
 
 AudioClipPtr ClipSynth::whoosh() {
@@ -389,10 +408,9 @@ AudioClipPtr ClipSynth::failure() {
 }
 
 AudioClipPtr ClipSynth::musicLoop() {
-    // 120 bpm: a beat is exactly 22050 samples and sixteen bars exactly 32 seconds. The form is
-    // A A' B A; the last bar sits on G, so the loop leans back into its first C.
-    constexpr double beat = 0.5, eighth = beat / 2, bar = 4 * beat;
-    constexpr int bars = 16;
+    // The form is A A' B A; the last bar sits on G, so the loop leans back into its first C.
+    constexpr double beat = kMusicBeat, eighth = beat / 2, bar = 4 * beat;
+    constexpr int bars = kMusicBars;
     // Melody in eighths, -1 rests.
     constexpr int a[4][8] = {{76, 79, 84, 79, 76, -1, 74, 76},  // C
                              {72, 76, 81, 76, 72, -1, 71, 72},  // Am
@@ -406,7 +424,7 @@ AudioClipPtr ClipSynth::musicLoop() {
     constexpr int aRoots[4] = {48, 45, 41, 43};                 // C3 A2 F2 G2
     constexpr int bRoots[4] = {41, 43, 40, 45};                 // F2 G2 E2 A2
     constexpr int bassSteps[4] = {0, 7, 12, 7};                 // root, fifth, octave, fifth
-    std::vector<float> out(samplesFor(bars * bar));
+    std::vector<float> out(samplesFor(kMusicSeconds));
 
     for (int barIndex = 0; barIndex < bars; ++barIndex) {
         const int section = barIndex / 4, inSection = barIndex % 4;
@@ -443,7 +461,7 @@ AudioClipPtr ClipSynth::musicLoop() {
             out[first + k] += float(0.06 * envelope * (noise.next() - filter.low));
         }
     }
-    return finish("music_loop", std::move(out), 0.7f, kNoFade);
+    return finish(kMusicName, std::move(out), kMusicPeak, kNoFade);
 }
 
 } // namespace engine

@@ -47,6 +47,10 @@ class ClipSynth {
     // Sixteen bars at 120 beats per minute: a melody over a bass line, a soft pad, a light kick
     // and an off-beat tick.
     static AudioClipPtr musicLoop();
+    // The two loops as AudioClip::promised: their scores fix their lengths and peaks, so where
+    // nothing reads samples (a headless run's clock device) they are synthesised only if asked.
+    static AudioClipPtr promisedEngineDrone();
+    static AudioClipPtr promisedMusicLoop();
 };
 
 } // namespace engine

@@ -31,8 +31,7 @@ Wind& buildWind(engine::Scene& i_Scene, engine::GameObject& i_Level, const WindD
                 const LevelBuildContext& i_Context) {
     engine::GameObject& root = i_Scene.createObject("Wind Streak", &i_Level);
     root.setActive(false);
-    if (i_Context.plane)
-        root.transform().setPosition(i_Context.plane->transform().position() + i_Data.offset);
+    if (i_Context.plane) root.transform().setPosition(i_Context.planePosition + i_Data.offset);
 
     engine::ParticleSystem& streaks =
         node(i_Scene, "Streaks", root, engine::Vec3(0.0f)).addComponent<engine::ParticleSystem>();

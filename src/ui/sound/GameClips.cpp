@@ -12,13 +12,15 @@ namespace {
 GameClips synthesise() {
     using engine::AudioClip;
     using engine::ClipSynth;
-    // A headless run keeps only the clips' lengths and peaks: it mixes nothing.
+    // A headless run keeps only the clips' lengths and peaks: it mixes nothing, and the two loops,
+    // whose lengths and peaks are known beforehand, are not synthesised at all.
     GameClips c;
-    // The music loop is most of the work: another thread makes it while this one makes the rest
-    // (the synthesiser keeps no state, so the samples come out the same).
-    std::future<engine::AudioClipPtr> music =
-        std::async(std::launch::async | std::launch::deferred, &ClipSynth::musicLoop);
-    c.drone = AudioClip::remakable(&ClipSynth::engineDrone);
+    // Elsewhere the music loop is most of the work: another thread makes it while this one makes
+    // the rest (the synthesiser keeps no state, so the samples come out the same).
+    std::future<engine::AudioClipPtr> music;
+    if (!AudioClip::keepsOnlyMeasures())
+        music = std::async(std::launch::async | std::launch::deferred, &ClipSynth::musicLoop);
+    c.drone = ClipSynth::promisedEngineDrone();
     c.click = AudioClip::remakable(&ClipSynth::click);
     c.coinLand = AudioClip::remakable(&ClipSynth::coinLand);
     c.pickup = AudioClip::remakable(&ClipSynth::pickup);
@@ -34,7 +36,7 @@ GameClips synthesise() {
     c.failed = AudioClip::remakable(&ClipSynth::failure);
     c.screenOpen = AudioClip::remakable(&ClipSynth::screenOpen);
     c.screenClose = AudioClip::remakable(&ClipSynth::screenClose);
-    c.music = AudioClip::remakable(music.get(), &ClipSynth::musicLoop);
+    c.music = music.valid() ? music.get() : ClipSynth::promisedMusicLoop();
     return c;
 }
 

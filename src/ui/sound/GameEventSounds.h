@@ -31,7 +31,7 @@ class GameEventSounds : public engine::Behaviour {
     static constexpr float k_LevelCompletedPeak = 0.18f;
     static constexpr float k_LevelFailedPeak = 0.14f;
 
-    // Finds the pickups of every level; the scene builder calls it once they exist.
+    // Finds the pickups of every level built so far; a level built later calls it again.
     void FindPickups();
 
   protected:

@@ -195,4 +195,41 @@ TEST(RemakableClip, ReadsTheSameWhereverItsSamplesAreKept) {
     AudioDevice::close();
 }
 
+// A clip known beforehand by its length and peak: the clock device never makes its samples
+// unless they are read; a mixer, or no device at all, gets the made clip itself.
+TEST(PromisedClip, MakesItsSamplesOnlyWhereTheyAreRead) {
+    const AudioClipPtr reference = CountingSynth{}();
+    struct Case {
+        const char* device;
+        std::function<void()> open;
+        int runsBeforeRead;
+    };
+    const Case cases[] = {
+        {"loopback", [] { AudioDevice::openLoopback(); }, 1},
+        {"clock", [] { AudioDevice::openClock(); }, 0},
+        {"none open", [] { AudioDevice::close(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        c.open();
+        CountingSynth synth;
+        const AudioClipPtr clip =
+            AudioClip::promised("ramp", reference->sampleCount(), 44100, reference->peak(), std::ref(synth));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(synth.runs, c.runsBeforeRead);
+        EXPECT_EQ(clip->name(), "ramp");
+        EXPECT_EQ(clip->sampleCount(), reference->sampleCount());
+        EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+        EXPECT_EQ(clip->peak(), reference->peak());
+        // The remaining peak may be overstated, never understated: a mixer's headroom stays safe.
+        for (float t : {0.0f, 0.1f, 0.5f, 0.99f})
+            EXPECT_GE(clip->peakFrom(t), reference->peakFrom(t)) << t;
+        EXPECT_EQ(clip->peakFrom(2.0f), 0.0f);
+        EXPECT_EQ(clip->samples(), reference->samples());
+        EXPECT_EQ(clip->samples(), reference->samples());
+        EXPECT_EQ(synth.runs, 1);
+    }
+    AudioDevice::close();
+}
+
 } // namespace

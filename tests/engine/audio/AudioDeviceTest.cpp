@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenAlLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -15,6 +18,36 @@
 using namespace engine;
 
 namespace {
+
+constexpr const char* kOpenAl = "libopenal.so.1";
+
+bool isLoaded(const char* soname) {
+    void* handle = dlopen(soname, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+// Taken before any test runs: linking OpenAL into the program again would make every headless
+// run load it and its sound back end.
+const bool s_openAlAtStart = isLoaded(kOpenAl);
+
+TEST(OpenAlLibrary, OpenedByTheFirstMixingDeviceAndNeverByTheClock) {
+    EXPECT_FALSE(s_openAlAtStart);
+    // Run on its own (as ctest runs every test), nothing has opened a mixer yet.
+    if (!OpenAlLibrary::loaded()) {
+        AudioDevice& clock = AudioDevice::openClock();
+        const VoiceId voice = clock.createVoice();
+        clock.playVoice(voice);
+        clock.advance(0.5);
+        EXPECT_FALSE(isLoaded(kOpenAl));
+        EXPECT_FALSE(OpenAlLibrary::loaded());
+    }
+    EXPECT_EQ(AudioDevice::openLoopback().kind(), AudioDevice::Kind::Loopback);
+    EXPECT_TRUE(isLoaded(kOpenAl));
+    EXPECT_TRUE(OpenAlLibrary::loaded());
+    EXPECT_TRUE(OpenAlLibrary::loadError().empty());
+    AudioDevice::close();
+}
 
 // Collects platform notices and keeps stderr clean while a test opens devices.
 class AudioDeviceTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LoopbackFixture.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Random.h"
 
@@ -63,6 +64,26 @@ TEST(ClipSynthTest, EveryClipIsDeterministicAudibleAndClean) {
             EXPECT_LT(std::abs(s.back()), 1e-3f);
         }
     }
+}
+
+// The loops' lengths and peaks are known without synthesising them; they must be the made clips'.
+TEST(ClipSynthTest, PromisedLoopsMeasureAsTheirSynthesisedClips) {
+    AudioDevice::openClock();
+    const struct {
+        AudioClipPtr (*promise)();
+        AudioClipPtr (*make)();
+    } loops[] = {{&ClipSynth::promisedEngineDrone, &ClipSynth::engineDrone},
+                 {&ClipSynth::promisedMusicLoop, &ClipSynth::musicLoop}};
+    for (const auto& loop : loops) {
+        const AudioClipPtr promised = loop.promise();
+        const AudioClipPtr made = loop.make();
+        SCOPED_TRACE(made->name());
+        EXPECT_EQ(promised->name(), made->name());
+        EXPECT_EQ(promised->sampleCount(), made->sampleCount());
+        EXPECT_EQ(promised->sampleRate(), made->sampleRate());
+        EXPECT_EQ(promised->peak(), made->peak());
+    }
+    AudioDevice::close();
 }
 
 TEST(ClipSynthTest, SynthesisDoesNotDrawFromTheGameRandomSource) {
