@@ -3,8 +3,12 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <string>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -40,6 +44,15 @@ void keepGraphicsDriverLoaded() {
     }
 }
 
+// Mesa's software rasteriser starts a thread per core and wakes all of them for every pass;
+// past eight, the game's frame gets no faster while the waking and waiting costs more CPU time.
+// A count the user chose is kept.
+void limitSoftwareRasteriserThreads() {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::string threads = std::to_string(std::min(cores, 8u));
+    setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
+
 bool fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
@@ -48,6 +61,7 @@ bool fail(std::string* error, const std::string& what) {
 } // namespace
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
+    limitSoftwareRasteriserThreads();
     // The driver is chosen when the video subsystem starts, so the hint must come first.
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);

@@ -1,5 +1,10 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
@@ -9,6 +14,33 @@
 using namespace engine;
 
 namespace {
+
+// Mesa's software rasteriser reads its thread count when the first context is made: a window
+// limits it to eight unless the user set it.
+TEST(WindowTest, SoftwareRasteriserThreadsAreLimitedUnlessTheUserChoseACount) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    std::string saved = before ? before : "";
+    WindowOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    for (const char* chosen : {static_cast<const char*>(nullptr), "3"}) {
+        if (chosen)
+            setenv("LP_NUM_THREADS", chosen, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        std::string error;
+        auto window = Window::create(options, &error);
+        ASSERT_NE(window, nullptr) << error;
+        const char* now = std::getenv("LP_NUM_THREADS");
+        ASSERT_NE(now, nullptr);
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        EXPECT_EQ(std::string(now), chosen ? std::string(chosen) : std::to_string(std::min(cores, 8u)));
+    }
+    if (before)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
+}
 
 // Needs an X display (Xvfb in CI): SDL events pushed into the queue come out as WindowEvents.
 TEST(WindowTest, SdlEventsBecomeWindowEventsAndReachTheApplication) {
