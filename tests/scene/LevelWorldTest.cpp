@@ -92,23 +92,31 @@ constexpr const char* k_Everything = R"({
 class LevelWorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_Dir = fs::path(GLIDEPATH_TEST_BINARY_DIR) / "level_world_test" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir);
+        makeDir();
         std::ofstream(m_Dir / "01_everything.json") << k_Everything;
-        engine::Time::reset();
-        engine::TweenManager::reset();
-        engine::PlayerPrefs::openInMemory();
-        fs::path levels = m_Dir;
-        engine::SceneManager::registerScene(
-            "Game", [levels](engine::Scene& s) { glidepath::buildGameScene(s, levels); });
+        registerGameScene();
         m_Scene = &engine::SceneManager::loadScene("Game");
         m_Scene->frame(0.02);
         m_Scene->frame(0.02);
         m_Level = glidepath::LevelController::Instance().CurrentLevel();
         ASSERT_NE(m_Level, nullptr);
         m_File = glidepath::loadLevelFile(m_Dir / "01_everything.json");
+    }
+    // A fresh folder for this test's level files.
+    void makeDir() {
+        m_Dir = fs::path(GLIDEPATH_TEST_BINARY_DIR) / "level_world_test" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    // A clean clock, tweens and store, and the game scene over this test's levels.
+    void registerGameScene() {
+        engine::Time::reset();
+        engine::TweenManager::reset();
+        engine::PlayerPrefs::openInMemory();
+        fs::path levels = m_Dir;
+        engine::SceneManager::registerScene(
+            "Game", [levels](engine::Scene& s) { glidepath::buildGameScene(s, levels); });
     }
     void TearDown() override {
         engine::SceneManager::shutdown();
@@ -338,23 +346,15 @@ TEST_F(LevelWorldTest, ThemesSwapTheSurfacesSkyFogAndProps) {
 class DeferredLevelWorldTest : public LevelWorldTest {
   protected:
     void SetUp() override {
-        m_Dir = fs::path(GLIDEPATH_TEST_BINARY_DIR) / "level_world_test" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir);
+        makeDir();
         std::ofstream(m_Dir / "01_plain.json") << R"({"name": "Plain", "maxFuel": 50,
           "startRunway": {"length": 200, "width": 16},
           "finishRunway": {"position": [0, 0, 900], "length": 300, "width": 24},
           "flightPath": [[0, 20, 150], [0, 20, 850]]})";
         std::ofstream(m_Dir / "02_everything.json") << k_Everything;
         m_File = glidepath::loadLevelFile(m_Dir / "02_everything.json");
-        engine::Time::reset();
-        engine::TweenManager::reset();
-        engine::PlayerPrefs::openInMemory();
         engine::Application::setDevelopmentBuild(true);
-        fs::path levels = m_Dir;
-        engine::SceneManager::registerScene(
-            "Game", [levels](engine::Scene& s) { glidepath::buildGameScene(s, levels); });
+        registerGameScene();
     }
     void TearDown() override {
         engine::Application::setDevelopmentBuild(false);
