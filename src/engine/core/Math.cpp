@@ -1,7 +1,9 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_access.hpp>
 
@@ -90,8 +92,15 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
 
 Quat angleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis)); }
 
+// The axes are unit already, and a turn of +0 degrees is the identity to the bit, so neither the
+// normalising nor the sine and cosine are needed for them.
+Quat turnAbout(float degrees, const Vec3& unitAxis) {
+    if (std::bit_cast<std::uint32_t>(degrees) == 0) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(degrees * kDeg2Rad, unitAxis);
+}
+
 Quat fromEuler(float pitch, float yaw, float roll) {
-    return angleAxis(yaw, kUp) * angleAxis(pitch, kRight) * angleAxis(roll, kForward);
+    return turnAbout(yaw, kUp) * turnAbout(pitch, kRight) * turnAbout(roll, kForward);
 }
 
 Quat fromEuler(const Vec3& e) { return fromEuler(e.x, e.y, e.z); }

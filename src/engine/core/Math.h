@@ -39,6 +39,9 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
                 float maxSpeed = 1e30f);
 
 Quat fromEuler(float pitch, float yaw, float roll);
+// One factor of fromEuler: a turn about kRight, kUp or kForward, bit for bit what angleAxis
+// gives, without its work for angles of +0.
+Quat turnAbout(float degrees, const Vec3& unitAxis);
 Quat fromEuler(const Vec3& eulerDegrees);
 // Euler angles (x pitch, y yaw, z roll) of a rotation, each in [0, 360).
 Vec3 toEuler(const Quat& q);

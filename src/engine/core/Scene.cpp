@@ -41,6 +41,7 @@ Scene::~Scene() {
     m_lateUpdateList.clear();
     m_pendingStart.clear();
     m_pendingUpdate.clear();
+    m_mergeBuffer.clear();
     m_ownersToSweep.clear();
     m_objects.clear();
 }
@@ -273,10 +274,7 @@ void Scene::runPendingStarts() {
 
 void Scene::mergeUpdateList() {
     if (m_pendingUpdate.empty() && !m_updateListStale) return;
-    bool changed = !m_pendingUpdate.empty();
-    for (Behaviour* b : m_pendingUpdate)
-        m_updateList.push_back(b);
-    m_pendingUpdate.clear();
+    bool changed = false;
     if (m_updateListStale) {
         m_updateListStale = false;
         auto dropped = [](Behaviour* b) {
@@ -284,11 +282,21 @@ void Scene::mergeUpdateList() {
             b->m_inUpdateList = false;
             return true;
         };
-        changed |= std::erase_if(m_updateList, dropped) > 0;
+        changed = std::erase_if(m_updateList, dropped) > 0;
+        std::erase_if(m_pendingUpdate, dropped);
     }
-    if (!changed) return;
-    std::sort(m_updateList.begin(), m_updateList.end(), runsBefore);
-    rebuildHookLists();
+    if (!m_pendingUpdate.empty()) {
+        // The list is kept in order: only the newcomers are sorted, then merged in, into a
+        // buffer kept for the next merge.
+        std::sort(m_pendingUpdate.begin(), m_pendingUpdate.end(), runsBefore);
+        m_mergeBuffer.resize(m_updateList.size() + m_pendingUpdate.size());
+        std::merge(m_updateList.begin(), m_updateList.end(), m_pendingUpdate.begin(), m_pendingUpdate.end(),
+                   m_mergeBuffer.begin(), runsBefore);
+        m_updateList.swap(m_mergeBuffer);
+        m_pendingUpdate.clear();
+        changed = true;
+    }
+    if (changed) rebuildHookLists();
 }
 
 void Scene::rebuildHookLists() {

@@ -207,6 +207,7 @@ class Scene {
     std::vector<Transform*> m_roots;
     std::vector<Behaviour*> m_updateList;    // started live behaviours by (priority, creation)
     std::vector<Behaviour*> m_pendingUpdate; // to merge into m_updateList
+    std::vector<Behaviour*> m_mergeBuffer;   // the merge's output, swapped with m_updateList
     // The members of m_updateList, in its order, whose class overrides each per-frame hook.
     std::vector<Behaviour*> m_fixedUpdateList;
     std::vector<Behaviour*> m_frameUpdateList;

@@ -10,14 +10,27 @@
 
 namespace engine {
 
-// Walks the whole subtree: every descendant's world pose changed, and its change count says so.
 void Transform::markDirty() {
-    ++m_changeCount;
+    m_moveStamp = ++s_moveClock;
+    markSubtreeDirty();
+}
+
+// Every descendant's world pose changed. A child marked in full is skipped with its subtree:
+// whatever cleans a node's matrix, rotation or count cleans its ancestors' first, so below a
+// fully marked node everything is marked, and no drawn pose survives there either.
+void Transform::markSubtreeDirty() {
+    m_countStale = true;
     m_dirty = true;
     m_rotationDirty = true;
-    if (m_hasDrawnPose) clearDrawnPose();
+    if (m_drawnSlot >= 0) clearDrawnPose();
     for (Transform* c : m_children)
-        c->markDirty();
+        if (!(c->m_dirty && c->m_rotationDirty && c->m_countStale)) c->markSubtreeDirty();
+}
+
+void Transform::refreshChangeCount() const {
+    const std::uint64_t inherited = m_parent ? m_parent->changeCount() : 0;
+    m_changeCount = std::max(m_moveStamp, inherited);
+    m_countStale = false;
 }
 
 void Transform::checkFinite() const {
@@ -52,32 +65,62 @@ void Transform::setLocalScale(const Vec3& s) {
     markDirty();
 }
 
+namespace {
+
+// Never freed, so a transform destroyed at exit can still hand its slot back.
+struct DrawnPoseTable {
+    std::vector<Mat4> corrections;
+    std::vector<std::int32_t> free;
+};
+DrawnPoseTable& drawnPoseTable() {
+    static DrawnPoseTable* table = new DrawnPoseTable;
+    return *table;
+}
+
+} // namespace
+
+const Mat4& Transform::drawnCorrection(std::int32_t slot) {
+    return drawnPoseTable().corrections[std::size_t(slot)];
+}
+
 void Transform::setDrawnPose(const Vec3& position, const Quat& rotation) {
     Mat4 drawn = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
                  glm::scale(Mat4(1.0f), lossyScale());
-    m_drawnCorrection = drawn * glm::inverse(localToWorldMatrix());
-    if (!m_hasDrawnPose) ++s_drawnPoses;
-    m_hasDrawnPose = true;
+    const Mat4 correction = drawn * glm::inverse(localToWorldMatrix());
+    DrawnPoseTable& table = drawnPoseTable();
+    if (m_drawnSlot < 0) {
+        if (table.free.empty()) {
+            m_drawnSlot = std::int32_t(table.corrections.size());
+            table.corrections.emplace_back(1.0f);
+        } else {
+            m_drawnSlot = table.free.back();
+            table.free.pop_back();
+        }
+        ++s_drawnPoses;
+    }
+    table.corrections[std::size_t(m_drawnSlot)] = correction;
 }
 
 void Transform::clearDrawnPose() {
-    if (!m_hasDrawnPose) return;
-    m_hasDrawnPose = false;
+    if (m_drawnSlot < 0) return;
+    drawnPoseTable().free.push_back(m_drawnSlot);
+    m_drawnSlot = -1;
     --s_drawnPoses;
 }
 
 Mat4 Transform::drawnMatrix() const {
     if (s_drawnPoses > 0)
         for (const Transform* t = this; t; t = t->m_parent)
-            if (t->m_hasDrawnPose) return t->m_drawnCorrection * localToWorldMatrix();
+            if (t->m_drawnSlot >= 0) return drawnCorrection(t->m_drawnSlot) * localToWorldMatrix();
     return localToWorldMatrix();
 }
 
 Quat Transform::drawnRotation() const {
     if (s_drawnPoses > 0)
         for (const Transform* t = this; t; t = t->m_parent)
-            if (t->m_hasDrawnPose)
-                return glm::normalize(glm::quat_cast(glm::mat3(t->m_drawnCorrection)) * rotation());
+            if (t->m_drawnSlot >= 0)
+                return glm::normalize(glm::quat_cast(glm::mat3(drawnCorrection(t->m_drawnSlot))) *
+                                      rotation());
     return rotation();
 }
 
@@ -95,8 +138,14 @@ Mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
+// Only the matrix's last column: the parent's matrix times the local position, the very sums
+// the whole product would give it, without building the rest.
 Vec3 Transform::position() const {
-    return Vec3(localToWorldMatrix()[3]);
+    if (!m_dirty) return Vec3(m_world[3]);
+    const Vec4 local(m_localPosition.x + 0.0f, m_localPosition.y + 0.0f, m_localPosition.z + 0.0f, 1.0f);
+    if (!m_parent) return Vec3(local);
+    const Mat4& p = m_parent->localToWorldMatrix();
+    return Vec3(p[0] * local.x + p[1] * local.y + p[2] * local.z + p[3] * local.w);
 }
 
 Quat Transform::rotation() const {

@@ -75,7 +75,10 @@ public:
     Transform& root();
 
     // Increases whenever the world pose of this node changes (own or ancestors' move).
-    std::uint64_t changeCount() const { return m_changeCount; }
+    std::uint64_t changeCount() const {
+        if (m_countStale) refreshChangeCount();
+        return m_changeCount;
+    }
 
     // A development check: called whenever a write leaves this node's local position, rotation
     // or scale holding a NaN or an infinity, with which of them ("position"...). Null (the
@@ -88,7 +91,7 @@ public:
     // so a teleport is drawn where it lands.
     void setDrawnPose(const Vec3& position, const Quat& rotation);
     void clearDrawnPose();
-    bool hasDrawnPose() const { return m_hasDrawnPose; }
+    bool hasDrawnPose() const { return m_drawnSlot >= 0; }
     // The world matrix to draw with: the nearest drawn pose among this node and its ancestors
     // carries the subtree along; without one it is localToWorldMatrix().
     Mat4 drawnMatrix() const;
@@ -97,7 +100,10 @@ public:
 
 private:
     friend class Scene;
+    // This node moved: it and its subtree are marked, down to nodes already marked in full.
     void markDirty();
+    void markSubtreeDirty();
+    void refreshChangeCount() const;
     void detachFromParent();
     void checkFinite() const;
 
@@ -111,9 +117,16 @@ private:
     mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_dirty = true;
     mutable bool m_rotationDirty = true; // kept apart from the matrix: many read only the rotation
-    std::uint64_t m_changeCount = 0;
-    bool m_hasDrawnPose = false;
-    Mat4 m_drawnCorrection{1.0f}; // drawn world matrix times the inverse of the real one
+    // Change counts are worked out when read: a node's is the latest stamp of its own moves and
+    // its ancestors', so a move marks only the part of the subtree read since the last one.
+    mutable bool m_countStale = true;
+    mutable std::uint64_t m_changeCount = 0;
+    std::uint64_t m_moveStamp = 0; // the clock when this node itself last moved
+    static inline std::uint64_t s_moveClock = 0;
+    // Drawn poses are few (interpolated bodies) and transforms many: each correction, the drawn
+    // world matrix times the inverse of the real one, sits in a shared table of reused slots.
+    std::int32_t m_drawnSlot = -1;
+    static const Mat4& drawnCorrection(std::int32_t slot);
     static inline int s_drawnPoses = 0; // how many nodes have one, to skip the walk when none do
     static inline NonFiniteHook s_nonFiniteHook = nullptr;
 };

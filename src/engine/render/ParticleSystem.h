@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -108,8 +109,9 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
     bool isPlaying() const { return m_playing && !m_paused; }
     bool isPaused() const { return m_paused; }
     bool isEmitting() const { return m_playing && emissionEnabled; }
-    std::size_t particleCount() const { return m_particles.size(); }
-    const std::vector<Particle>& particles() const { return m_particles; }
+    std::size_t particleCount() const { return m_age.size(); }
+    // The live particles as they stand now, oldest first: a copy the system refills on each call.
+    const std::vector<Particle>& particles() const;
     float time() const { return m_time; }
 
     // How a particle is drawn at its age: colour (with the fade) and size.
@@ -123,13 +125,47 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
     void update() override;
 
   private:
+    // Steps' change to every particle alive through them: count times v = v * keep + gravityStep,
+    // then p += v * dt. Steps are kept until someone looks at positions (a draw, particles()), so
+    // a particle nothing ever draws is aged but never moved; the catch-up repeats each step's
+    // arithmetic in order and lands on the very values the steps would have given. Runs of equal
+    // steps share one entry: a frame of a fast system is many 0.02 s steps alike.
+    struct Motion {
+        float dt;
+        float keep;
+        Vec3 gravityStep;
+        std::uint32_t count;
+    };
+    // Past this many kept entries everyone is caught up, which bounds the log's memory.
+    static constexpr std::size_t kMaxPendingMotions = 512;
+
     void advance(float dt);
     void step(float dt);
     void spawn();
+    void removeDead(std::size_t deadCount);
+    void clearParticles();
+    void logMotion(float dt, float keep, const Vec3& gravityStep);
+    void catchUp() const;
+    Vec4 colourAt(const Vec4& start, float age, float lifetime) const;
+    float sizeAt(float start, float age, float lifetime) const;
     template <class Fn> void forFamily(bool withChildren, Fn fn);
     template <class Fn> static void forSubtree(GameObject& object, Fn& fn);
 
-    std::vector<Particle> m_particles;
+    // The live particles, one array per field, oldest first. Positions and velocities are as of
+    // step m_movedTo[i] of the motion log; the rest is always current.
+    mutable std::vector<Vec3> m_position;
+    mutable std::vector<Vec3> m_velocity;
+    mutable std::vector<std::uint64_t> m_movedTo;
+    std::vector<float> m_age;
+    std::vector<float> m_lifetime;
+    std::vector<float> m_size;
+    std::vector<Vec4> m_colour;
+    mutable std::vector<Motion> m_motionLog; // steps m_logStart.. not yet applied to everyone
+    mutable std::uint64_t m_logStart = 0;
+    std::uint64_t m_logEnd = 0; // the number of steps ever logged
+    mutable std::vector<Particle> m_snapshot;
+    float m_tiltAngle = -1.0f; // the cone angle m_tilt was worked out for
+    float m_tilt = 0.0f;
     float m_time = 0.0f;
     float m_emitDebt = 0.0f;
     bool m_playing = false; // emitting cycle running (also while paused)

@@ -111,14 +111,16 @@ void TweenManager::tick(UpdateType type, double scaledDt, double unscaledDt) {
     const std::size_t count = r.roots.size();
     const std::uint64_t generation = r.generation;
     for (std::size_t i = 0; i < count && r.generation == generation; ++i) {
-        std::shared_ptr<TweenState> t = r.roots[i]; // kept alive through its own callbacks
-        if (t->killed() || t->nested) continue;
-        if (t->targetLost()) { // paused and finished ones too, so none lingers
-            t->kill();
+        TweenState& t = *r.roots[i];
+        if (t.killed() || t.nested) continue;
+        if (t.targetLost()) { // paused and finished ones too, so none lingers
+            t.kill();
             continue;
         }
-        if (t->updateType != type || !t->playing()) continue;
-        t->advance(t->unscaled ? unscaledDt : scaledDt);
+        if (t.updateType != type || !t.playing()) continue;
+        // Kept alive through its own callbacks, which may reset the manager.
+        std::shared_ptr<TweenState> keep = r.roots[i];
+        keep->advance(t.unscaled ? unscaledDt : scaledDt);
     }
     --r.tickDepth;
     compact();

@@ -1,6 +1,7 @@
 #include "engine/tween/Tweeners.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -18,6 +19,21 @@ void RotationTweener::captureStart() {
     Vec3 end = relative ? m_startEuler + m_endEuler : m_endEuler;
     if (m_mode == RotateMode::FastBeyond360) m_endEuler = end;
     m_endRotation = fromEuler(end);
+}
+
+Quat RotationTweener::eulerRotation(const Vec3& e) {
+    auto turn = [this](int axis, float degrees, const Vec3& unitAxis) -> const Quat& {
+        Turn& t = m_turns[axis];
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(degrees);
+        if (!t.known || t.degreeBits != bits) {
+            t.known = true;
+            t.degreeBits = bits;
+            t.rotation = turnAbout(degrees, unitAxis);
+        }
+        return t.rotation;
+    };
+    // The product in fromEuler's order.
+    return turn(1, e.y, kUp) * turn(0, e.x, kRight) * turn(2, e.z, kForward);
 }
 
 void RotationTweener::apply(int cycle, float eased) {
@@ -38,10 +54,10 @@ void RotationTweener::apply(int cycle, float eased) {
         break;
     }
     case RotateMode::FastBeyond360:
-        m_setter(fromEuler(m_startEuler + (m_endEuler - m_startEuler) * (passes + eased)));
+        m_setter(eulerRotation(m_startEuler + (m_endEuler - m_startEuler) * (passes + eased)));
         break;
     case RotateMode::LocalAxisAdd:
-        m_setter(glm::normalize(m_startRotation * fromEuler(m_endEuler * (passes + eased))));
+        m_setter(glm::normalize(m_startRotation * eulerRotation(m_endEuler * (passes + eased))));
         break;
     }
 }

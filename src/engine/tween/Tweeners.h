@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -70,6 +71,16 @@ class RotationTweener : public TweenState {
     void apply(int cycle, float eased) override;
 
   private:
+    // fromEuler(e), with each axis' turn kept while its angle stays the same: a prop spinning
+    // about one axis works out one sine and cosine per frame, not three.
+    Quat eulerRotation(const Vec3& e);
+    struct Turn {
+        bool known = false;
+        std::uint32_t degreeBits = 0;
+        Quat rotation{1, 0, 0, 0};
+    };
+    Turn m_turns[3];
+
     Getter m_getter;
     Setter m_setter;
     Vec3 m_endEuler;

@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
@@ -36,6 +39,20 @@ TEST(MathTest, EulerDirectionsFollowTheWorldConvention) {
     Quat q = fromEuler(20, 40, 60);
     Quat composed = angleAxis(40, kUp) * angleAxis(20, kRight) * angleAxis(60, kForward);
     EXPECT_LT(angleBetween(q, composed), 1e-3f);
+}
+
+// Props rebuild their rotation from angles every frame; the short cuts for zero angles must give
+// the very bits of the full product, signs of zeros included, or drawn frames would change.
+TEST(MathTest, EulerRotationsAreBitForBitTheProductOfTheirAxisTurns) {
+    const Vec3 cases[] = {{0, 0, 0},   {-0.0f, 0, 0}, {0, -0.0f, 0},  {0, 0, -0.0f}, {0, 90, 0},
+                          {0, 0, 725}, {-30, 0, 0},   {45, -0.0f, 10}, {20, 40, 60}};
+    for (const Vec3& e : cases) {
+        Quat full = angleAxis(e.y, kUp) * angleAxis(e.x, kRight) * angleAxis(e.z, kForward);
+        Quat quick = fromEuler(e);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(quick[i]), std::bit_cast<std::uint32_t>(full[i]))
+                << e.x << " " << e.y << " " << e.z << " component " << i;
+    }
 }
 
 TEST(MathTest, NlerpTakesTheShorterArc) {

@@ -108,3 +108,57 @@ TEST(TransformTest, SetPositionAndRotationMatchesSettingEachUnderATurnedScaledPa
     EXPECT_GT(child.transform().changeCount(), before) << "the subtree hears of the move";
     expectNear(child.transform().position(), p + q * Vec3(0, 0, 2));
 }
+
+// A move marks the subtree only down to nodes nobody read since the last move; whatever was read
+// in between, every later read must see the newest pose, and the change count must move with it
+// and only with it.
+TEST(TransformTest, EveryMoveReachesTheSubtreeWhateverWasReadBetweenMoves) {
+    enum class Read { Nothing, Count, Position, Rotation, Matrix, DrawnPose };
+    for (Read read : {Read::Nothing, Read::Count, Read::Position, Read::Rotation, Read::Matrix, Read::DrawnPose}) {
+        SCOPED_TRACE(int(read));
+        Scene scene;
+        GameObject& root = scene.createObject("root");
+        GameObject& mid = scene.createObject("mid", &root);
+        GameObject& leaf = scene.createObject("leaf", &mid);
+        GameObject& aside = scene.createObject("aside", &root);
+        leaf.transform().setLocalPosition({0, 0, 1});
+        const std::uint64_t before = leaf.transform().changeCount();
+        EXPECT_EQ(leaf.transform().changeCount(), before) << "nothing moved";
+        aside.transform().setLocalPosition({5, 0, 0});
+        EXPECT_EQ(leaf.transform().changeCount(), before) << "a sibling's move is not this one's";
+        for (int turn = 1; turn <= 3; ++turn) {
+            switch (read) {
+            case Read::Nothing:
+                break;
+            case Read::Count:
+                (void)mid.transform().changeCount();
+                break;
+            case Read::Position:
+                (void)mid.transform().position();
+                break;
+            case Read::Rotation:
+                (void)leaf.transform().rotation();
+                break;
+            case Read::Matrix:
+                (void)mid.transform().localToWorldMatrix();
+                break;
+            case Read::DrawnPose:
+                leaf.transform().setDrawnPose({0, 0, 0}, Quat(1, 0, 0, 0));
+                break;
+            }
+            // Two moves with no read between them: the second finds the subtree marked.
+            root.transform().setPosition({100, 0, 0});
+            root.transform().setPositionAndRotation({float(turn), 0, 0}, fromEuler(0, 90.0f * turn, 0));
+        }
+        EXPECT_NE(leaf.transform().changeCount(), before);
+        EXPECT_FALSE(leaf.transform().hasDrawnPose()) << "a move above clears the drawn pose";
+        const Quat turned = fromEuler(0, 270, 0);
+        expectNear(leaf.transform().position(), Vec3(3, 0, 0) + turned * Vec3(0, 0, 1));
+        expectSameRotation(leaf.transform().rotation(), turned);
+        expectNear(leaf.transform().transformPoint(Vec3(0)), leaf.transform().position());
+        const std::uint64_t settled = leaf.transform().changeCount();
+        mid.transform().setLocalPosition({0, 1, 0});
+        EXPECT_GT(leaf.transform().changeCount(), settled);
+        expectNear(leaf.transform().position(), Vec3(3, 1, 0) + turned * Vec3(0, 0, 1));
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -141,6 +142,53 @@ TEST_F(ParticleSystemTest, GravityPlaybackSpeedAndLifetimeShapeTheMotion) {
     off.startLifetime = 0.0f;
     off.simulate(1.0f);
     EXPECT_EQ(off.particleCount(), 0u) << "a start lifetime of 0 emits nothing";
+}
+
+// Positions are brought up to date only when someone looks; whenever that is, they must be the
+// values stepping every particle every step gives, to the bit, or screenshots would change.
+TEST_F(ParticleSystemTest, ParticlesEndUpInTheSamePlaceHoweverOftenTheyAreLookedAt) {
+    struct Case {
+        float playback;
+        FloatRange lifetime;
+    };
+    // Short random lives die out of birth order; long ones at 30x outlast the kept steps.
+    for (Case c : {Case{3.0f, FloatRange(0.2f, 3.0f)}, Case{30.0f, FloatRange(100.0f, 200.0f)}}) {
+        auto run = [&](int lookEvery) {
+            Random::seed(5);
+            ParticleSystem& ps = add("watched");
+            ps.simulationSpace = SimulationSpace::Local;
+            ps.shape = EmitterShape::Sphere;
+            ps.rateOverTime = 40.0f;
+            ps.maxParticles = 150;
+            ps.playbackSpeed = c.playback;
+            ps.startLifetime = c.lifetime;
+            ps.startSpeed = FloatRange(1.0f, 5.0f);
+            ps.drag = 0.7f;
+            ps.gravityModifier = 0.5f;
+            scene.start();
+            ps.play();
+            for (int f = 0; f < 300; ++f) {
+                // Gravity in local space turns with the emitter, step by step.
+                ps.transform().setLocalRotation(fromEuler(f * 1.0f, f * 3.0f, 0.0f));
+                frames(1, 1.0 / 60.0);
+                if (lookEvery > 0 && f % lookEvery == 0) {
+                    EXPECT_FALSE(ps.particles().empty());
+                }
+            }
+            std::vector<Particle> out = ps.particles();
+            destroy(ps.gameObject());
+            return out;
+        };
+        std::vector<Particle> every = run(1), sometimes = run(7), never = run(0);
+        ASSERT_EQ(every.size(), never.size());
+        ASSERT_EQ(sometimes.size(), never.size());
+        for (std::size_t i = 0; i < never.size(); ++i) {
+            EXPECT_EQ(every[i].position, never[i].position) << c.playback << " particle " << i;
+            EXPECT_EQ(every[i].velocity, never[i].velocity) << c.playback << " particle " << i;
+            EXPECT_EQ(sometimes[i].position, never[i].position) << c.playback << " particle " << i;
+            EXPECT_EQ(every[i].age, never[i].age);
+        }
+    }
 }
 
 TEST_F(ParticleSystemTest, ColourSizeAndDragChangeOverEachParticlesLife) {

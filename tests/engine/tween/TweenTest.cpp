@@ -419,6 +419,20 @@ TEST_F(TweenTest, RotationModes) {
     }
 }
 
+// Each axis' turn is kept while its angle holds still; the ones that move must still be new
+// every frame, and the still one right.
+TEST_F(TweenTest, EulerRotationTweensTurnEveryMovingAxis) {
+    GameObject& o = scene.createObject("prop");
+    o.transform().setLocalEulerAngles(Vec3(30, 0, 0));
+    tween::rotateLocal(o.transform(), Vec3(30, 360, 90), 1.0f, RotateMode::FastBeyond360)
+        .setEase(Ease::Linear)
+        .setLoops(-1, LoopType::Restart);
+    frames(1); // 0.25 s
+    EXPECT_LT(angleBetween(o.transform().localRotation(), fromEuler(30, 90, 22.5f)), 0.05f);
+    frames(5); // 1.5 s: half of the second pass
+    EXPECT_LT(angleBetween(o.transform().localRotation(), fromEuler(30, 180, 45)), 0.05f);
+}
+
 TEST_F(TweenTest, PunchScaleSwingsAndSettlesWhereItStarted) {
     GameObject& o = scene.createObject("button");
     o.transform().setLocalScale(Vec3(2.0f));
