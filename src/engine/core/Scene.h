@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneService.h"
@@ -115,7 +116,10 @@ class Scene {
         std::function<void()> fn;
         bool cancelled = false;
     };
+    // Records come from the block pool, as their coroutines' frames do.
     struct CoroutineRecord {
+        static void* operator new(std::size_t bytes) { return BlockPool::allocate(bytes); }
+        static void operator delete(void* block, std::size_t bytes) noexcept { BlockPool::deallocate(block, bytes); }
         Behaviour* owner;
         Coroutine::Handle handle;
         CoroutineId id;

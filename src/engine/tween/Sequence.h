@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenPool.h"
 #include "engine/tween/TweenState.h"
 
 namespace engine {
@@ -43,7 +44,9 @@ class SequenceState : public TweenState {
     bool playTo(double t);
     void rearmCallbacks();
 
-    std::vector<Item> m_items; // sorted by start, stable
+    // Sorted by start, stable. Coins build a short timeline each, so the items' memory comes from
+    // the block pool too.
+    std::vector<Item, TweenAllocator<Item>> m_items;
     double m_lastStart = 0;
     double m_time = 0;
     int m_cycle = 0;
