@@ -621,22 +621,10 @@ std::optional<float> Autopilot::leverSpeed(const PlaneMovement& i_Plane) const {
     return low + static_cast<float>(readout) / std::max(full, 1.0f) * (vars.MaxFlyingSpeed - low);
 }
 
-// The scene's main camera, looked up again only once the hierarchy changed or it went out: the
-// lever is driven every frame and each look-up walks the whole scene.
-engine::Camera* Autopilot::mainCamera() const {
-    std::uint64_t version = scene().hierarchyVersion();
-    engine::Camera* camera = m_Camera.get();
-    if (version == m_CameraVersion && camera && camera->isActiveAndEnabled()) return camera;
-    camera = engine::Camera::main(scene());
-    m_Camera = engine::Ref<engine::Camera>(camera);
-    m_CameraVersion = version;
-    return camera;
-}
-
 std::optional<Vec2> Autopilot::gripOnScreen() const {
     if (CameraManager::IsInstanceNull()) return std::nullopt;
     AccelerationHandle* handle = CameraManager::Instance().Handle();
-    engine::Camera* camera = mainCamera();
+    engine::Camera* camera = engine::Camera::main(scene());
     if (!handle || !handle->m_Handle || !camera) return std::nullopt;
     Vec3 screen = camera->worldToScreenPoint(handle->m_Handle->transform().position());
     return Vec2(screen.x, screen.y);
@@ -687,7 +675,7 @@ bool Autopilot::driveLever(PlaneMovement& i_Plane, float i_Speed) {
         // The readout spans the lever's travel; move a share of the way each frame.
         float travel = 0.0f;
         if (AccelerationHandle* handle = CameraManager::Instance().Handle())
-            if (engine::Camera* camera = mainCamera()) {
+            if (engine::Camera* camera = engine::Camera::main(scene())) {
                 engine::Transform& lever = handle->transform();
                 Vec3 bottom = lever.transformPoint(Vec3(0.0f, handle->m_HandleLimit.x, 0.0f));
                 Vec3 top = lever.transformPoint(Vec3(0.0f, handle->m_HandleLimit.y, 0.0f));

@@ -11,7 +11,6 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class Camera;
 class Collider;
 class GameObject;
 } // namespace engine
@@ -98,7 +97,6 @@ class Autopilot : public engine::Behaviour {
     // The lever as the player sees it: the speed its readout stands for, and the grip on screen.
     std::optional<float> leverSpeed(const PlaneMovement& i_Plane) const;
     std::optional<engine::Vec2> gripOnScreen() const;
-    engine::Camera* mainCamera() const;
     // Degrees of target attitude per pixel of drag (yaw, pitch), as the game's input scales it.
     engine::Vec2 degreesPerPixel() const;
     const Route* route() const;
@@ -134,8 +132,6 @@ class Autopilot : public engine::Behaviour {
     int m_MoversLevel = -1;
     mutable std::vector<engine::Ref<FuelPlaneMovement>> m_Tankers;
     mutable engine::Ref<engine::GameObject> m_TankersLevel;
-    mutable engine::Ref<engine::Camera> m_Camera;
-    mutable std::uint64_t m_CameraVersion = 0;
     float m_LastSighting = 0.0f;
     engine::Vec3 m_Dodge{0.0f};
     float m_DodgeUntil = -1.0f;
