@@ -18,14 +18,19 @@ class RecordingPlane : public engine::Behaviour, public glidepath::IPlaneInLimit
     std::vector<bool> changes;
 };
 
+// A level-limit volume: a trigger box of the given size at the origin.
+void addLevelLimit(engine::Scene& scene, float size) {
+    engine::GameObject& volume = scene.createObject("LevelLimit");
+    volume.addComponent<engine::BoxCollider>(engine::Vec3(size)).setIsTrigger(true);
+    volume.addComponent<glidepath::LevelLimit>();
+}
+
 TEST(LevelLimitTest, StayingInsideSetsThePlaneInLimitsAndLeavingSetsItOut) {
     engine::Time::reset();
     engine::Physics::resetSettings();
     engine::Scene scene;
     scene.start();
-    engine::GameObject& volume = scene.createObject("LevelLimit");
-    volume.addComponent<engine::BoxCollider>(engine::Vec3(10.0f)).setIsTrigger(true);
-    volume.addComponent<glidepath::LevelLimit>();
+    addLevelLimit(scene, 10.0f);
 
     engine::GameObject& plane = scene.createObject("Plane");
     plane.addComponent<engine::BoxCollider>(engine::Vec3(1.0f));
@@ -70,9 +75,7 @@ TEST(LevelLimitTest, EachStepEndsWithTheLastWordOfAnyVolume) {
     engine::GameObject& a = crate("A", 0.0f);
     crate("B", 5.0f);
     for (float size : {20.0f, 4.0f}) {
-        engine::GameObject& volume = scene.createObject("LevelLimit");
-        volume.addComponent<engine::BoxCollider>(engine::Vec3(size)).setIsTrigger(true);
-        volume.addComponent<glidepath::LevelLimit>();
+        addLevelLimit(scene, size);
     }
     auto& plane = scene.createObject("Plane").addComponent<RecordingPlane>();
     for (int i = 0; i < 3; ++i)
@@ -92,9 +95,7 @@ TEST(LevelLimitTest, TellsThePlaneActiveAtEachStep) {
     engine::Physics::resetSettings();
     engine::Scene scene;
     scene.start();
-    engine::GameObject& volume = scene.createObject("LevelLimit");
-    volume.addComponent<engine::BoxCollider>(engine::Vec3(10.0f)).setIsTrigger(true);
-    volume.addComponent<glidepath::LevelLimit>();
+    addLevelLimit(scene, 10.0f);
     engine::GameObject& crate = scene.createObject("Crate");
     crate.addComponent<engine::BoxCollider>(engine::Vec3(1.0f));
     crate.addComponent<engine::Rigidbody>().setIsKinematic(true);

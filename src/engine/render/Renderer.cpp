@@ -138,8 +138,8 @@ struct OutputRect {
 
 struct Renderer::Impl : OverlayPainter {
     OutputRect output;
-    ProgramFamily meshPrograms{shaders::kMeshVertex, shaders::kMeshFragmentHead, shaders::kMeshFragmentBody};
-    ProgramFamily dynamicPrograms{shaders::kDynamicVertex, shaders::kDynamicFragmentHead,
+    ProgramFamily meshPrograms{shaders::kMeshVertex, shaders::kFragmentHead, shaders::kMeshFragmentBody};
+    ProgramFamily dynamicPrograms{shaders::kDynamicVertex, shaders::kFragmentHead,
                                   shaders::kDynamicFragmentBody};
     GlProgram skyProgram{shaders::kSkyVertex, shaders::kSkyFragment};
     GlProgram brightProgram{shaders::kFullscreenVertex, shaders::kBrightFragment};

@@ -67,7 +67,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragmentHead = R"(
+// Inputs of the mesh and dynamic fragment shaders (dynamic geometry is never lit).
+inline constexpr const char* kFragmentHead = R"(
 #ifdef FOG
 in vec3 vWorld;
 #endif
@@ -138,20 +139,6 @@ void main() {
     vColour = aColour;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
-)";
-
-inline constexpr const char* kDynamicFragmentHead = R"(
-#ifdef FOG
-in vec3 vWorld;
-#endif
-#ifdef TEXTURED
-in vec2 vUv;
-uniform sampler2D uTexture;
-#endif
-in vec4 vColour;
-uniform vec4 uColour;
-uniform vec3 uEmission;
-out vec4 fragColour;
 )";
 
 inline constexpr const char* kDynamicFragmentBody = R"(

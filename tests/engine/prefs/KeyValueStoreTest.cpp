@@ -36,6 +36,29 @@ int runInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs `check` in a child process and returns its exit status with the problems it found: the
+// child exits with what `check` returns when that is not 0, else 0 once the text is written back.
+struct ChildReport {
+    int status;
+    std::string problems;
+};
+ChildReport checkInChild(const std::function<int(std::string&)>& check) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, "no pipe"};
+    const int status = runInChild([&] {
+        ::close(fds[0]);
+        std::string problems;
+        if (const int early = check(problems)) return early;
+        return ::write(fds[1], problems.data(), problems.size()) == static_cast<ssize_t>(problems.size()) ? 0
+                                                                                                          : 1;
+    });
+    ::close(fds[1]);
+    char buffer[1024];
+    const ssize_t length = ::read(fds[0], buffer, sizeof buffer);
+    ::close(fds[0]);
+    return {status, std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0u)};
+}
+
 class KeyValueStoreTest : public PrefsTest {
   protected:
     std::filesystem::path storeFile() const { return root() / "data" / "glidepath" / "prefs.sqlite"; }
@@ -330,30 +353,22 @@ TEST_F(KeyValueStoreTest, ReadOnlyStoreKeepsNewValuesInMemoryAndLogs) {
         ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
     ASSERT_EQ(::chmod(storeFile().c_str(), 0444), 0);
 
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const int status = runInChild([&] {
-        ::close(fds[0]);
+    const ChildReport report = checkInChild([&](std::string& problems) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
         std::vector<std::string> texts;
         engine::Log::setHook(
             [&](std::string_view text, std::string_view, LogType) { texts.emplace_back(text); });
-        const std::string problems = checkReadOnlyStore(storeFile(), texts);
-        return ::write(fds[1], problems.data(), problems.size()) == static_cast<ssize_t>(problems.size()) ? 0
-                                                                                                          : 1;
+        problems = checkReadOnlyStore(storeFile(), texts);
+        return 0;
     });
-    ::close(fds[1]);
-    char buffer[1024];
-    const ssize_t length = ::read(fds[0], buffer, sizeof buffer);
-    ::close(fds[0]);
 
     for (std::filesystem::path dir = storeFile().parent_path(); dir != root().parent_path();
          dir = dir.parent_path())
         ::chmod(dir.c_str(), 0700);
     ::chmod(storeFile().c_str(), 0600);
-    if (status == 3) GTEST_SKIP() << "cannot drop root privileges to check file modes";
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0u), "");
+    if (report.status == 3) GTEST_SKIP() << "cannot drop root privileges to check file modes";
+    ASSERT_EQ(report.status, 0);
+    EXPECT_EQ(report.problems, "");
     EXPECT_EQ(KeyValueStore::open(storeFile())->getInt("CoinsAmount", -1), 5); // the file was left alone
 }
 
@@ -396,24 +411,16 @@ TEST_F(KeyValueStoreTest, FullDiskKeepsNewValuesInMemoryLogsOnceAndLosesNothingC
         store->setInt("CoinsAmount", 5);
         store->setInt("Coin", 5);
     }
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const int status = runInChild([&] {
-        ::close(fds[0]);
+    const ChildReport report = checkInChild([&](std::string& problems) {
         std::vector<std::pair<LogType, std::string>> texts;
         engine::Log::setHook([&](std::string_view text, std::string_view, LogType type) {
             texts.emplace_back(type, std::string(text));
         });
-        const std::string problems = checkFullDisk(storeFile(), texts);
-        return ::write(fds[1], problems.data(), problems.size()) == static_cast<ssize_t>(problems.size()) ? 0
-                                                                                                          : 1;
+        problems = checkFullDisk(storeFile(), texts);
+        return 0;
     });
-    ::close(fds[1]);
-    char buffer[1024];
-    const ssize_t length = ::read(fds[0], buffer, sizeof buffer);
-    ::close(fds[0]);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0u), "");
+    ASSERT_EQ(report.status, 0);
+    EXPECT_EQ(report.problems, "");
 
     auto store = KeyValueStore::open(storeFile());
     EXPECT_EQ(store->getInt("CoinsAmount", -1), 5); // committed before the disk filled

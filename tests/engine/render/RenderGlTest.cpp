@@ -33,6 +33,14 @@ class RenderGlTest : public ::testing::Test {
   protected:
     void SetUp() override { Time::reset(); }
 
+    // Fog of the given colour from start to end on the scene.
+    void fog(const Vec4& colour, float start, float end) {
+        RenderSettings& settings = RenderSettings::of(scene);
+        settings.fog = true;
+        settings.fogColour = colour;
+        settings.fogStart = start;
+        settings.fogEnd = end;
+    }
     Camera& addCamera(const std::string& name = "Main Camera") {
         GameObject& o = scene.createObject(name);
         o.setTag(Camera::kMainCameraTag);
@@ -106,10 +114,7 @@ TEST_F(RenderGlTest, FogHidesFarGeometryAndSparesNearGeometry) {
     ASSERT_TRUE(gl.ok());
     Camera& camera = addCamera();
     RenderSettings& settings = RenderSettings::of(scene);
-    settings.fog = true;
-    settings.fogColour = Vec4(0.9f, 0.9f, 0.2f, 1.0f);
-    settings.fogStart = 20.0f;
-    settings.fogEnd = 40.0f;
+    fog(Vec4(0.9f, 0.9f, 0.2f, 1.0f), 20.0f, 40.0f);
     const Vec3 nearPoint(-1.5f, 0, 10), halfway(0, -3, 30), farPoint(1.5f, 0, 60);
     addBox(nearPoint, unlit(kRed));
     addBox(halfway, unlit(kRed), 2.0f);
@@ -138,10 +143,7 @@ TEST_F(RenderGlTest, TheSkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizonBeh
     RenderSettings& settings = RenderSettings::of(scene);
     settings.skyGradient = true;
     settings.skyHorizonHeight = 0.8f; // the picture's top row (30 degrees up) is still fading
-    settings.fog = true;
-    settings.fogColour = Vec4(0.9f, 0.8f, 0.6f, 1.0f);
-    settings.fogStart = 100.0f;
-    settings.fogEnd = 200.0f;
+    fog(Vec4(0.9f, 0.8f, 0.6f, 1.0f), 100.0f, 200.0f);
     const Vec3 boxAt(0.0f, 1.5f, 10.0f);
     addBox(boxAt, unlit(kRed), 1.5f);
     Image image = draw(gl);
@@ -178,10 +180,7 @@ TEST_F(RenderGlTest, GeometryWhollyInTheFogBelowTheEyeIsSkippedWithoutChangingTh
     Camera& camera = addCamera();
     RenderSettings& settings = RenderSettings::of(scene);
     settings.skyGradient = true;
-    settings.fog = true;
-    settings.fogColour = Vec4(0.9f, 0.8f, 0.6f, 1.0f);
-    settings.fogStart = 20.0f;
-    settings.fogEnd = 40.0f;
+    fog(Vec4(0.9f, 0.8f, 0.6f, 1.0f), 20.0f, 40.0f);
     draw(gl);
     const long long sky = gl.renderer->stats().triangles;
     struct Case {
@@ -387,11 +386,7 @@ TEST_F(RenderGlTest, MaterialsOfEveryKindMixedInOneFrameEachTakeTheCamerasView) 
     GlTestContext gl(true);
     ASSERT_TRUE(gl.ok());
     Camera& camera = addCamera();
-    RenderSettings& settings = RenderSettings::of(scene);
-    settings.fog = true;
-    settings.fogColour = Vec4(0.9f, 0.9f, 0.2f, 1.0f);
-    settings.fogStart = 30.0f;
-    settings.fogEnd = 50.0f;
+    fog(Vec4(0.9f, 0.9f, 0.2f, 1.0f), 30.0f, 50.0f);
     const Vec4 kBlue(0, 0, 1, 1);
     auto pictured = unlit(Vec4(1.0f));
     pictured->texture = Texture::solid(kBlue);
