@@ -20,6 +20,7 @@ namespace engine {
     X(avutil, av_dict_set)                                                                                   \
     X(avutil, av_frame_alloc)                                                                                \
     X(avutil, av_frame_free)                                                                                 \
+    X(avutil, av_frame_get_buffer)                                                                           \
     X(avutil, av_frame_move_ref)                                                                             \
     X(avutil, av_frame_unref)                                                                                \
     X(avutil, av_get_pix_fmt_name)                                                                           \

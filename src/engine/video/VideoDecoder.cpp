@@ -2,6 +2,8 @@
 
 #include "engine/video/FfmpegLibrary.h"
 
+#include <cstring>
+
 namespace engine {
 
 namespace {
@@ -44,6 +46,7 @@ struct VideoDecoder::Impl {
     AVPacket* packet = nullptr;
     AVFrame* pending = nullptr;
     AVFrame* current = nullptr;
+    AVFrame* converted = nullptr; // the converter's RGBA output, padded as FFmpeg wants
     SwsContext* sws = nullptr;
     int swsColorspace = -1;
     int swsRange = -1;
@@ -67,6 +70,7 @@ struct VideoDecoder::Impl {
             ff->av_packet_free(&packet);
             ff->av_frame_free(&pending);
             ff->av_frame_free(&current);
+            ff->av_frame_free(&converted);
             ff->sws_freeContext(sws);
         }
         sws = nullptr;
@@ -129,7 +133,15 @@ struct VideoDecoder::Impl {
         packet = ff->av_packet_alloc();
         pending = ff->av_frame_alloc();
         current = ff->av_frame_alloc();
-        if (!codec || !packet || !pending || !current) return fail("out of memory");
+        converted = ff->av_frame_alloc();
+        if (!codec || !packet || !pending || !current || !converted) return fail("out of memory");
+        // The converter writes whole blocks of pixels and can run past the last pixel of a picture
+        // whose size is not a multiple of its block, so it never writes straight into the caller's
+        // buffer, which holds exactly width x height pixels.
+        converted->format = AV_PIX_FMT_RGBA;
+        converted->width = width;
+        converted->height = height;
+        if (ff->av_frame_get_buffer(converted, 0) < 0) return fail("out of memory");
         if ((r = ff->avcodec_parameters_to_context(codec, par)) < 0) return fail("bad video parameters");
         codec->pkt_timebase = st->time_base;
         codec->thread_count = 1; // decoded on the frame loop's thread; results never depend on timing
@@ -208,9 +220,14 @@ struct VideoDecoder::Impl {
                                          current->color_range == AVCOL_RANGE_JPEG,
                                          ff->sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
         }
-        std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
-        const int dstStride[4] = {width * 4, 0, 0, 0};
-        return ff->sws_scale(sws, current->data, current->linesize, 0, height, dst, dstStride) == height;
+        if (ff->sws_scale(sws, current->data, current->linesize, 0, height, converted->data,
+                          converted->linesize) != height)
+            return false;
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rgba.data() + row * y,
+                        converted->data[0] + static_cast<std::ptrdiff_t>(converted->linesize[0]) * y, row);
+        return true;
     }
 
     bool rewind() {
