@@ -153,6 +153,38 @@ TEST(LoaderCorpus, EveryMutantOfAStoreOpensOrIsMovedAsideIntact) {
 
 // --- the downloaded clip ---------------------------------------------------------------------
 
+// Twice through an opened clip, as the looping window plays it, converting every picture; a
+// broken stream ends with a reason.
+void playTwice(engine::VideoDecoder& decoder) {
+    std::vector<std::uint8_t> rgba(std::size_t(decoder.width()) * std::size_t(decoder.height()) * 4);
+    int frames = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        engine::VideoDecoder::Read read;
+        while ((read = decoder.readFrame()) == engine::VideoDecoder::Read::Frame && frames < 200) {
+            EXPECT_TRUE(std::isfinite(decoder.pendingTime()) && std::isfinite(decoder.pendingDuration()));
+            decoder.takeFrame();
+            if (decoder.convertFrame(rgba)) ++frames;
+        }
+        if (read == engine::VideoDecoder::Read::Error) {
+            EXPECT_FALSE(decoder.error().empty());
+        }
+        if (read == engine::VideoDecoder::Read::Error || !decoder.rewind()) break;
+    }
+}
+
+// Clips the fuzzer once broke the decoder with: a picture one pixel wide (the converter wrote past
+// the buffer) and a colour matrix byte that names no matrix.
+TEST(LoaderCorpus, ClipsThatOnceBrokeTheDecoderPlayOrAreRefusedWithAReason) {
+    for (const char* name : {"clip_one_pixel_wide.mp4", "clip_strange_colour_matrix.mp4"}) {
+        SCOPED_TRACE(name);
+        engine::VideoDecoder decoder;
+        if (decoder.open(std::filesystem::path(FUZZ_REGRESSIONS_DIR) / name))
+            playTwice(decoder);
+        else
+            EXPECT_FALSE(decoder.error().empty());
+    }
+}
+
 TEST(LoaderCorpus, EveryMutantOfAClipPlaysOrIsRefusedWithAReason) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "glidepath-clip-corpus";
     std::filesystem::remove_all(dir);
@@ -172,21 +204,7 @@ TEST(LoaderCorpus, EveryMutantOfAClipPlaysOrIsRefusedWithAReason) {
             ++refused;
             continue;
         }
-        std::vector<std::uint8_t> rgba(std::size_t(decoder.width()) * std::size_t(decoder.height()) * 4);
-        int frames = 0;
-        // Twice through, as the looping window plays it; a broken stream ends with a reason.
-        for (int pass = 0; pass < 2; ++pass) {
-            engine::VideoDecoder::Read read;
-            while ((read = decoder.readFrame()) == engine::VideoDecoder::Read::Frame && frames < 200) {
-                EXPECT_TRUE(std::isfinite(decoder.pendingTime()) && std::isfinite(decoder.pendingDuration()));
-                decoder.takeFrame();
-                if (decoder.convertFrame(rgba)) ++frames;
-            }
-            if (read == engine::VideoDecoder::Read::Error) {
-                EXPECT_FALSE(decoder.error().empty());
-            }
-            if (read == engine::VideoDecoder::Read::Error || !decoder.rewind()) break;
-        }
+        playTwice(decoder);
         ++played;
     }
     EXPECT_GT(played, 10);

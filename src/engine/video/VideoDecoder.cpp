@@ -29,6 +29,15 @@ bool tooLarge(const AVCodecParameters* par) {
     return par->width > VideoDecoder::kMaxWidth || par->height > VideoDecoder::kMaxHeight;
 }
 
+// FFmpeg copies some colour fields straight from the stream, so a damaged clip can hold a number
+// that is none of the enum's values: read the bits as an int and treat a stranger as `fallback`.
+template <class Enum> int knownOr(const Enum& field, int count, int fallback) {
+    static_assert(sizeof(Enum) == sizeof(int));
+    int value = 0;
+    std::memcpy(&value, &field, sizeof value);
+    return value >= 0 && value < count ? value : fallback;
+}
+
 std::int64_t frameDurationTicks(const AVFrame* frame) {
 #if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(57, 30, 100)
     return frame->duration;
@@ -211,13 +220,13 @@ struct VideoDecoder::Impl {
         }
         if (sws != before) swsColorspace = swsRange = -1;
         // Full-range and HD clips carry their own YUV matrix; the converter assumes SD limited range.
-        if (current->colorspace != swsColorspace || current->color_range != swsRange) {
-            swsColorspace = current->colorspace;
-            swsRange = current->color_range;
-            const int matrix =
-                current->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : current->colorspace;
-            ff->sws_setColorspaceDetails(sws, ff->sws_getCoefficients(matrix),
-                                         current->color_range == AVCOL_RANGE_JPEG,
+        const int colorspace = knownOr(current->colorspace, AVCOL_SPC_NB, AVCOL_SPC_UNSPECIFIED);
+        const int range = knownOr(current->color_range, AVCOL_RANGE_NB, AVCOL_RANGE_UNSPECIFIED);
+        if (colorspace != swsColorspace || range != swsRange) {
+            swsColorspace = colorspace;
+            swsRange = range;
+            const int matrix = colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : colorspace;
+            ff->sws_setColorspaceDetails(sws, ff->sws_getCoefficients(matrix), range == AVCOL_RANGE_JPEG,
                                          ff->sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
         }
         if (ff->sws_scale(sws, current->data, current->linesize, 0, height, converted->data,
