@@ -94,6 +94,11 @@ struct ColliderRecord {
 
     btTransform relative = btTransform::getIdentity(); // shape pose in the body's frame
     std::vector<float> relativeInputs;                 // what relative was made from
+    // For a solid of a body riding another (see BodyRecord::carrier): the shape's pose in the
+    // carrier's frame, what it was made from, and the transform change it was checked at.
+    btTransform carriedRelative = btTransform::getIdentity();
+    std::vector<float> carriedInputs;
+    std::uint64_t carriedSeen = ~std::uint64_t(0);
     std::uint64_t seenChange = ~std::uint64_t(0);
     RestWatch rest;
     CarryWatch carry;
@@ -118,6 +123,14 @@ struct BodyRecord {
     bool kinematic = false; // as configured in Bullet
     bool direct = false;    // the one solid shape is the body's shape, without a compound
     bool needsRebuild = true;
+    // A body frozen on every axis, without gravity, under another body rides that one: its own
+    // Bullet body stays out of the world (still posed and given its velocity each step) and its
+    // solids are children of the carrier's carried object, which moves with the carrier.
+    BodyRecord* carrier = nullptr;
+    // On a carrier: the kinematic object holding its riders' solids (rigidbody null, not listed
+    // among the bodies), and whether it must be built again.
+    std::unique_ptr<BodyRecord> carried;
+    bool carriedDirty = false;
     std::uint64_t seenChange = ~std::uint64_t(0);
     Vec3 stepVelocity{0.0f}; // linear velocity as the last step began
     // Pushes collected since the last step, applied inside the next one after the frame's

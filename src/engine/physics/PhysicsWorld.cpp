@@ -128,6 +128,59 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Bullet's world walks every object it holds (a level's scenery is most of them) to find the
+    // few that move; these walks go straight to the bodies and their objects, in Bullet's order.
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        Impl* impl = nullptr;
+
+        // Static objects always sleep (see placeOwnObject), and one moved is re-boxed where it is
+        // moved; the awake objects are bodies and their triggers.
+        void updateAabbs() override {
+            if (impl->orderDirty || m_forceUpdateAllAabbs) {
+                btDiscreteDynamicsWorld::updateAabbs();
+                return;
+            }
+            std::vector<btCollisionObject*>& awake = impl->awakeScratch;
+            awake.clear();
+            for (BodyRecord* b : impl->bodyOrder)
+                if (b->inWorld && b->body->isActive()) awake.push_back(b->body.get());
+            for (ColliderRecord* rec : impl->currentBodyColliders())
+                if (rec->inWorld && rec->object && rec->object->isActive())
+                    awake.push_back(rec->object.get());
+            for (BodyRecord* c : impl->carriers)
+                if (c->carried->inWorld && c->carried->body->isActive())
+                    awake.push_back(c->carried->body.get());
+            // Re-boxed in the order of Bullet's own walk, which shapes its tree and so its pairs.
+            for (std::size_t i = 1; i < awake.size(); ++i)
+                for (std::size_t j = i;
+                     j > 0 && awake[j]->getWorldArrayIndex() < awake[j - 1]->getWorldArrayIndex(); --j)
+                    std::swap(awake[j], awake[j - 1]);
+            for (btCollisionObject* o : awake)
+                updateSingleAabb(o);
+        }
+
+        void saveKinematicState(btScalar timeStep) override {
+            if (impl->orderDirty) {
+                btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+                return;
+            }
+            for (BodyRecord* b : impl->bodyOrder) {
+                btRigidBody& body = *b->body;
+                // A rider's own body is out of the world but keeps its velocity as if it were in.
+                if ((b->inWorld && body.getActivationState() != ISLAND_SLEEPING &&
+                     body.isKinematicObject()) ||
+                    b->carrier)
+                    body.saveKinematicState(timeStep);
+            }
+            for (BodyRecord* c : impl->carriers) {
+                btRigidBody& body = *c->carried->body;
+                if (c->carried->inWorld && body.getActivationState() != ISLAND_SLEEPING)
+                    body.saveKinematicState(timeStep);
+            }
+        }
+    };
+
     // A static or kinematic object that keeps still sleeps: Bullet leaves its bounds (still
     // right) alone, and the broadphase files it with the scenery after a couple of steps. A move
     // wakes it at once, so queries and the next step see its new bounds.
@@ -517,6 +570,31 @@ struct PhysicsWorld::Impl {
                static_cast<const BodyRecord*>(o->getUserPointer())->solids.empty();
     }
 
+    // The object that carries the solids of the bodies riding one carrier.
+    static bool isCarried(const btCollisionObject* o) {
+        return o->getUserIndex() == detail::kBodyObject &&
+               !static_cast<const BodyRecord*>(o->getUserPointer())->rigidbody;
+    }
+
+    // Calls visit(record) for each collider an object stands for (solids of a body).
+    template <class Visit> static void forEachRecord(const btCollisionObject* o, Visit&& visit) {
+        if (o->getUserIndex() == detail::kColliderObject)
+            visit(static_cast<const ColliderRecord*>(o->getUserPointer()));
+        else if (o->getUserIndex() == detail::kBodyObject)
+            for (const ColliderRecord* rec : static_cast<const BodyRecord*>(o->getUserPointer())->solids)
+                visit(rec);
+    }
+
+    // Whether any collider of one object may touch any of the other's: a carried object holds
+    // parts of several bodies, which may be kept apart from the carrier's own colliders.
+    static bool piecesMayTouch(const btCollisionObject* a, const btCollisionObject* b) {
+        bool any = false;
+        forEachRecord(a, [&](const ColliderRecord* x) {
+            if (!any) forEachRecord(b, [&](const ColliderRecord* y) { any = any || pairAllowed(*x, *y); });
+        });
+        return any;
+    }
+
     // A pair needs a body, never two parts of one body, and the layer matrix's consent.
     static bool objectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) {
         BodyRecord* ba = bodyOf(a);
@@ -524,6 +602,7 @@ struct PhysicsWorld::Impl {
         if (!ba && !bb) return false;
         if (ba == bb) return false;
         if (emptyBody(a) || emptyBody(b)) return false;
+        if (isCarried(a) || isCarried(b)) return piecesMayTouch(a, b);
         const ColliderRecord* ca = loneCollider(a);
         const ColliderRecord* cb = loneCollider(b);
         return ca && cb ? recordsMayTouch(*ca, *cb) : true;
@@ -576,6 +655,7 @@ struct PhysicsWorld::Impl {
         gCompoundChildShapePairCallback = &childShapesMayTouch;
         gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
         dispatcher.impl = this;
+        world.impl = this;
         dispatcher.setNearCallback(&nearCallback);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         // Moved objects meet the others once a step, tree against tree, rather than each on its
@@ -588,8 +668,10 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
-        for (auto& [id, body] : bodies)
+        for (auto& [id, body] : bodies) {
             if (body->inWorld) world.removeRigidBody(body->body.get());
+            if (body->carried && body->carried->inWorld) world.removeRigidBody(body->carried->body.get());
+        }
         for (auto& [id, rec] : colliders)
             if (rec->inWorld) world.removeCollisionObject(rec->object.get());
     }
@@ -637,7 +719,9 @@ struct PhysicsWorld::Impl {
     // an empty shape until its next rebuild, so configuring it in between (mass, kinematic,
     // constraints, gravity) reads nothing freed.
     void detachShape(ColliderRecord& rec) {
+        bodyCollidersStale = true; // it may be about to change bodies
         takeObjectOutOfWorld(rec);
+        if (rec.body && rec.body->carrier) dropCarried(*rec.body->carrier);
         if (rec.body && rec.childIndex >= 0) {
             BodyRecord& body = *rec.body;
             takeBodyOutOfWorld(body);
@@ -646,10 +730,17 @@ struct PhysicsWorld::Impl {
                 other->childIndex = -1;
             body.solids.clear();
             body.body->setCollisionShape(&emptyShape);
-            body.compound = std::make_unique<btCompoundShape>(false, 0);
+            clearCompound(*body.compound);
             body.direct = false;
         }
         rec.childIndex = -1;
+    }
+
+    // Empties a compound no body holds (Bullet reads nothing of it meanwhile).
+    static void clearCompound(btCompoundShape& compound) {
+        while (compound.getNumChildShapes() > 0)
+            compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+        compound.recalculateLocalAabb();
     }
 
     // ---- shapes ------------------------------------------------------------------------------
@@ -795,7 +886,11 @@ struct PhysicsWorld::Impl {
     // collider and the body) differ from those of the last look, which it notes. A part carried
     // by a moving body is marked changed every step while none of these change.
     static bool relativeInputsChanged(const BodyRecord& body, ColliderRecord& rec) {
-        InputNotes notes{rec.relativeInputs};
+        return inputsChanged(body, rec, rec.relativeInputs);
+    }
+
+    static bool inputsChanged(const BodyRecord& body, const ColliderRecord& rec, std::vector<float>& seen) {
+        InputNotes notes{seen};
         const Transform* top = body.transform;
         notes.note(top->lossyScale());
         for (const Transform* t = rec.transform; t && t != top; t = t->parent())
@@ -825,6 +920,7 @@ struct PhysicsWorld::Impl {
     // ---- bodies ------------------------------------------------------------------------------
 
     void configure(BodyRecord& b) {
+        ridingDirty = true;
         Rigidbody& rb = *b.rigidbody;
         btRigidBody& body = *b.body;
         bool kinematic = rb.followsTransform();
@@ -880,7 +976,11 @@ struct PhysicsWorld::Impl {
         b.solids.clear();
         for (auto& [id, rec] : colliders)
             if (rec->body == &b && !rec->trigger && rec->shape) b.solids.push_back(rec.get());
-        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+        // The body's compound is kept and filled afresh: a plane that switches models rebuilds
+        // its parts' bodies often.
+        b.body->setCollisionShape(&emptyShape);
+        btCompoundShape* compound = b.compound.get();
+        clearCompound(*compound);
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             ColliderRecord& rec = *b.solids[i];
             rec.childIndex = static_cast<int>(i);
@@ -894,16 +994,182 @@ struct PhysicsWorld::Impl {
         // Bullet); an empty compound has an inverted bounding box, which Bullet answers by switching
         // the body off.
         b.direct = b.solids.size() == 1 && b.solids[0]->relative == btTransform::getIdentity();
-        btCollisionShape* shape = compound.get();
+        btCollisionShape* shape = compound;
         if (b.solids.empty()) shape = &emptyShape;
         if (b.direct) shape = b.solids[0]->shape.get();
         b.body->setCollisionShape(shape);
         b.contactReach = contactReachOf(*shape);
-        b.compound = std::move(compound);
         configure(b);
-        world.addRigidBody(b.body.get());
-        b.inWorld = true;
+        if (b.carrier) {
+            dropCarried(*b.carrier); // its solids changed
+        } else {
+            world.addRigidBody(b.body.get());
+            b.inWorld = true;
+        }
         b.needsRebuild = false;
+    }
+
+    // ---- bodies riding other bodies ------------------------------------------------------------
+
+    // The body b rides: its nearest ancestor body, when b is frozen on every axis, has no
+    // gravity, is neither kinematic nor interpolated nor moved by movePosition/moveRotation, and
+    // that ancestor rides nothing itself. Such a body cannot move against its ancestor.
+    BodyRecord* carrierFor(const BodyRecord& b) const {
+        const Rigidbody& rb = *b.rigidbody;
+        if (rb.isKinematic() || (rb.constraints() & kFreezeAll) != kFreezeAll || rb.useGravity() ||
+            rb.interpolate() || b.hasMovePosition || b.hasMoveRotation || b.solids.empty())
+            return nullptr;
+        for (const Transform* t = b.transform->parent(); t; t = t->parent())
+            for (const auto& c : t->gameObject().components())
+                if (auto* other = dynamic_cast<Rigidbody*>(c.get()))
+                    if (other->isAlive() && other->m_record)
+                        return carrierFor(*other->m_record) ? nullptr : other->m_record;
+        return nullptr;
+    }
+
+    BodyRecord& carriedOf(BodyRecord& c) {
+        if (!c.carried) {
+            auto k = std::make_unique<BodyRecord>();
+            k->transform = c.transform;
+            k->id = c.id;
+            k->kinematic = true;
+            k->compound = std::make_unique<btCompoundShape>(false, 8);
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &emptyShape, btVector3(0, 0, 0));
+            info.m_friction = 0.6f; // as every body's
+            k->body = std::make_unique<btRigidBody>(info);
+            k->body->setCollisionFlags(k->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                       btCollisionObject::CF_STATIC_OBJECT);
+            k->body->setFlags((k->body->getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                              ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+            k->body->setGravity(btVector3(0, 0, 0));
+            k->body->setUserIndex(detail::kBodyObject);
+            k->body->setUserPointer(k.get());
+            k->body->forceActivationState(DISABLE_DEACTIVATION);
+            k->solids.reserve(16);
+            c.carried = std::move(k);
+        }
+        return *c.carried;
+    }
+
+    // The carried object of c leaves the world until it is built again (its solids changed).
+    void dropCarried(BodyRecord& c) {
+        ridingDirty = true;
+        c.carriedDirty = true;
+        if (!c.carried) return;
+        BodyRecord& k = *c.carried;
+        if (k.inWorld) world.removeRigidBody(k.body.get());
+        k.inWorld = false;
+        k.body->setCollisionShape(&emptyShape);
+        k.solids.clear();
+    }
+
+    // The solids of every body riding c, as children posed in c's frame, on one kinematic
+    // object at c's pose.
+    void buildCarried(BodyRecord& c) {
+        c.carriedDirty = false;
+        BodyRecord& k = carriedOf(c);
+        if (k.inWorld) world.removeRigidBody(k.body.get());
+        k.inWorld = false;
+        k.body->setCollisionShape(&emptyShape);
+        k.solids.clear();
+        btCompoundShape& compound = *k.compound;
+        clearCompound(compound);
+        for (BodyRecord* b : bodyOrder) {
+            if (b->carrier != &c) continue;
+            for (ColliderRecord* rec : b->solids) {
+                rec->carriedInputs.reserve(48); // see addCollider
+                inputsChanged(c, *rec, rec->carriedInputs);
+                rec->carriedRelative = relativePose(c, *rec);
+                rec->carriedSeen = rec->transform->changeCount();
+                compound.addChildShape(rec->carriedRelative, rec->shape.get());
+                k.solids.push_back(rec);
+            }
+        }
+        if (k.solids.empty()) return;
+        compound.recalculateLocalAabb();
+        k.body->setCollisionShape(&compound);
+        k.contactReach = contactReachOf(compound);
+        const btTransform& pose = c.body->getWorldTransform();
+        k.body->setWorldTransform(pose);
+        k.body->setInterpolationWorldTransform(pose); // placed, not moved: no velocity
+        k.body->setLinearVelocity(btVector3(0, 0, 0));
+        k.body->setAngularVelocity(btVector3(0, 0, 0));
+        k.rest.known = false;
+        k.carry.known = false;
+        k.body->forceActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(k.body.get());
+        k.inWorld = true;
+    }
+
+    // Which bodies ride which, looked at again when bodies, their settings or the hierarchy
+    // changed; riders leave the world and their carriers' carried objects are built again.
+    void updateRiding() {
+        for (BodyRecord* b : riders)
+            if (b->hasMovePosition || b->hasMoveRotation || b->rigidbody->interpolate()) ridingDirty = true;
+        const std::uint64_t version =
+            bodyOrder.empty() ? 0 : bodyOrder.front()->transform->gameObject().scene().hierarchyVersion();
+        if (!ridingDirty && version == ridingVersion) return;
+        ridingDirty = false;
+        ridingVersion = version;
+        for (BodyRecord* b : bodyOrder) {
+            BodyRecord* c = carrierFor(*b);
+            if (c != b->carrier) {
+                if (b->carrier) dropCarried(*b->carrier);
+                if (c) dropCarried(*c);
+                b->carrier = c;
+                if (c && b->inWorld) world.removeRigidBody(b->body.get());
+                if (c) b->inWorld = false;
+            }
+            // Let go of its carrier: back in the world where it is.
+            if (!b->carrier && !b->inWorld) {
+                world.addRigidBody(b->body.get());
+                b->inWorld = true;
+            }
+        }
+        carriers.clear();
+        riders.clear();
+        for (BodyRecord* b : bodyOrder) {
+            BodyRecord* c = b->carrier;
+            if (!c) continue;
+            riders.push_back(b);
+            if (std::find(carriers.begin(), carriers.end(), c) == carriers.end()) carriers.push_back(c);
+        }
+        for (BodyRecord* c : bodyOrder)
+            if (c->carriedDirty) {
+                if (std::find(carriers.begin(), carriers.end(), c) != carriers.end())
+                    buildCarried(*c);
+                else
+                    dropCarried(*c);
+                c->carriedDirty = false;
+            }
+        ridingDirty = false;
+    }
+
+    // Carried objects follow their carriers' Bullet poses; a rider moved under its carrier
+    // moves its child.
+    void placeCarried() {
+        updateRiding();
+        for (BodyRecord* c : carriers) {
+            BodyRecord& k = *c->carried;
+            if (!k.inWorld) continue;
+            const btTransform& pose = c->body->getWorldTransform();
+            bool moved = !(pose == k.body->getWorldTransform());
+            if (moved) k.body->setWorldTransform(pose);
+            for (std::size_t i = 0; i < k.solids.size(); ++i) {
+                ColliderRecord& rec = *k.solids[i];
+                const Transform& ct = *rec.transform;
+                if (ct.changeCount() == rec.carriedSeen) continue;
+                rec.carriedSeen = ct.changeCount();
+                if (!inputsChanged(*c, rec, rec.carriedInputs)) continue;
+                btTransform rel = relativePose(*c, rec);
+                if (rel == rec.carriedRelative) continue;
+                rec.carriedRelative = rel;
+                k.compound->updateChildTransform(static_cast<int>(i), rel, true);
+                k.contactReach = contactReachOf(*k.compound);
+                moved = true;
+            }
+            if (moved) wake(*k.body);
+        }
     }
 
     // ---- synchronisation -----------------------------------------------------------------------
@@ -962,6 +1228,7 @@ struct PhysicsWorld::Impl {
         for (BodyRecord* body : bodyOrder)
             if (body->needsRebuild) rebuildBody(*body);
         pushPoses();
+        placeCarried();
     }
 
     void pushPoses() {
@@ -1149,6 +1416,14 @@ struct PhysicsWorld::Impl {
             body.setUserIndex2(mark);
             settle(body, mark);
         }
+        for (BodyRecord* c : carriers) {
+            BodyRecord& k = *c->carried;
+            if (!k.inWorld) continue;
+            const int mark =
+                markOf(*k.body, k.rest, k.carry, *c->transform, !c->hasMovePosition && !c->hasMoveRotation);
+            k.body->setUserIndex2(mark);
+            settle(*k.body, mark);
+        }
         // A static object moves only where pushPoses or placeOwnObject put it: most of a level's
         // scenery rests without being looked at. One put somewhere is looked at once, and rests
         // from the next look on unless it is put somewhere again.
@@ -1167,13 +1442,7 @@ struct PhysicsWorld::Impl {
             lookedStatics.push_back(rec);
         }
         placedStatics.clear();
-        if (bodyCollidersStale) {
-            bodyCollidersStale = false;
-            bodyColliders.clear();
-            for (ColliderRecord* rec : colliderOrder)
-                if (rec->body) bodyColliders.push_back(rec);
-        }
-        for (ColliderRecord* rec : bodyColliders) {
+        for (ColliderRecord* rec : currentBodyColliders()) {
             if (!rec->inWorld || !rec->object) continue;
             // A body's trigger sits where the body is, which is its transform's pose unless the
             // body was moved by position or rotation.
@@ -1184,6 +1453,16 @@ struct PhysicsWorld::Impl {
             rec->object->setUserIndex2(mark);
             settle(*rec->object, mark);
         }
+    }
+
+    const std::vector<ColliderRecord*>& currentBodyColliders() {
+        if (bodyCollidersStale) {
+            bodyCollidersStale = false;
+            bodyColliders.clear();
+            for (ColliderRecord* rec : colliderOrder)
+                if (rec->body) bodyColliders.push_back(rec);
+        }
+        return bodyColliders;
     }
 
     // Interpolated bodies remember where the step started and ended.
@@ -1232,6 +1511,9 @@ struct PhysicsWorld::Impl {
     void forgetContactsOf(ColliderRecord& rec) {
         btCollisionObject* o = rec.inWorld ? rec.object.get() : nullptr;
         if (!o && rec.body && rec.body->inWorld) o = rec.body->body.get();
+        if (!o && rec.body && rec.body->carrier && rec.body->carrier->carried &&
+            rec.body->carrier->carried->inWorld)
+            o = rec.body->carrier->carried->body.get();
         if (o && o->getBroadphaseHandle())
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
     }
@@ -1543,7 +1825,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    World world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     btEmptyShape emptyShape;
     std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders;
@@ -1561,8 +1843,13 @@ struct PhysicsWorld::Impl {
     Collision collision;
     mutable std::vector<const Transform*> chainScratch;
     std::vector<std::pair<int, BodyRecord*>> pullOrder;
-    std::vector<ColliderRecord*> colliderOrder; // by creation, rebuilt when the sets change
-    std::vector<ColliderRecord*> bodyColliders; // those of colliderOrder with a body
+    std::vector<ColliderRecord*> colliderOrder;   // by creation, rebuilt when the sets change
+    std::vector<ColliderRecord*> bodyColliders;   // those of colliderOrder with a body
+    std::vector<btCollisionObject*> awakeScratch; // World::updateAabbs
+    std::vector<BodyRecord*> carriers;            // bodies whose riders' solids they carry
+    std::vector<BodyRecord*> riders;              // bodies riding a carrier
+    bool ridingDirty = true;
+    std::uint64_t ridingVersion = 0;
     bool bodyCollidersStale = true;
     std::vector<ColliderRecord*> placedStatics; // static objects put somewhere since the last look
     std::vector<ColliderRecord*> lookedStatics; // static objects the last look saw put somewhere
@@ -1758,6 +2045,20 @@ void PhysicsWorld::addBody(Rigidbody& rigidbody) {
 void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
     BodyRecord* rec = rigidbody.m_record;
     if (!rec) return;
+    if (rec->carrier) m_impl->dropCarried(*rec->carrier);
+    rec->carrier = nullptr;
+    std::erase(m_impl->riders, rec);
+    if (rec->carried) {
+        m_impl->dropCarried(*rec);
+        for (auto& [id, b] : m_impl->bodies)
+            if (b->carrier == rec) {
+                b->carrier = nullptr;
+                b->needsRebuild = true; // back in the world at the next look
+                std::erase(m_impl->riders, b.get());
+            }
+        std::erase(m_impl->carriers, rec);
+    }
+    m_impl->ridingDirty = true;
     m_impl->takeBodyOutOfWorld(*rec);
     for (auto& [id, c] : m_impl->colliders) {
         if (c->body != rec) continue;

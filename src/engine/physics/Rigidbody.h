@@ -40,7 +40,10 @@ enum RigidbodyConstraints : std::uint32_t {
 // its pose change over the step, so what it hits feels it move. A dynamic body moved through its
 // transform is teleported and keeps its velocity.
 // Bodies nested in one another touch like any others: keep a body's own colliders apart from its
-// nested parts with Physics::ignoreCollision or the layer matrix.
+// nested parts with Physics::ignoreCollision or the layer matrix. A body frozen on every axis,
+// without gravity, neither kinematic nor interpolated, rides its nearest ancestor body as one
+// piece with it (the plane's breakable parts): it still meets everything else as a body of its
+// own, but two such bodies riding the same body never touch each other.
 // Drag works per step as velocity *= 1 / (1 + dt * drag), before forces are applied.
 // Bodies never sleep. Angular velocity and torque are in radians per second and newton metres.
 class Rigidbody : public Cloneable<Rigidbody, Component> {
