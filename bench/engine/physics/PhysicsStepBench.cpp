@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 using namespace engine;
@@ -65,5 +66,31 @@ void BM_PhysicsStep(benchmark::State& state) {
         scene.frame(0.02);
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// A tap on a lever in front of the camera, over a wide ground of 1 m cells: an unlimited ray
+// that meets a small box a metre away (arg 0), or the ground 300 m on (arg 1).
+void BM_ClosestRayOverTheGround(benchmark::State& state) {
+    Time::reset();
+    Scene scene;
+    constexpr int kSamples = 513;
+    std::vector<float> heights;
+    for (int row = 0; row < kSamples; ++row)
+        for (int col = 0; col < kSamples; ++col)
+            heights.push_back(hill(col, row) * 0.5f);
+    GameObject& ground = scene.createObject("Ground");
+    ground.transform().setPosition(Vec3(-256.0f, 0.0f, 0.0f));
+    ground.addComponent<TerrainCollider>(kSamples, kSamples, heights, Vec2(512.0f));
+    GameObject& lever = scene.createObject("Lever");
+    lever.transform().setPosition(Vec3(0.0f, 30.0f, 1.0f));
+    lever.addComponent<BoxCollider>(Vec3(0.2f));
+    scene.frame(0.02);
+    const Vec3 origin(0.0f, state.range(0) ? 31.0f : 30.0f, 0.0f);
+    const Vec3 direction(0.0f, -0.1f, 1.0f);
+    for (auto _ : state) {
+        auto hit = Physics::raycast(scene, origin, direction);
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_ClosestRayOverTheGround)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

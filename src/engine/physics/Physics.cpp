@@ -10,14 +10,13 @@
 namespace engine {
 namespace {
 
+// The names and the matrix's revision; the matrix itself is Physics::s_collides.
 struct Settings {
-    std::array<std::uint32_t, Physics::kLayerCount> collides; // bit b of row a: a and b collide
     std::array<std::string, Physics::kLayerCount> names;
     std::uint64_t revision = 0;
 
     Settings() { reset(); }
     void reset() {
-        collides.fill(Physics::kAllLayers);
         names = {};
         names[0] = "Default";
         names[1] = "TransparentFX";
@@ -45,20 +44,14 @@ std::uint64_t detail::layerMatrixRevision() {
 
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     if (!validLayer(a) || !validLayer(b)) return;
-    Settings& s = settings();
     if (ignore) {
-        s.collides[a] &= ~(1u << b);
-        s.collides[b] &= ~(1u << a);
+        s_collides[a] &= ~(1u << b);
+        s_collides[b] &= ~(1u << a);
     } else {
-        s.collides[a] |= 1u << b;
-        s.collides[b] |= 1u << a;
+        s_collides[a] |= 1u << b;
+        s_collides[b] |= 1u << a;
     }
-    ++s.revision;
-}
-
-bool Physics::getIgnoreLayerCollision(int a, int b) {
-    if (!validLayer(a) || !validLayer(b)) return false;
-    return !(settings().collides[a] & (1u << b));
+    ++settings().revision;
 }
 
 int Physics::nameToLayer(std::string_view name) {
@@ -85,6 +78,7 @@ std::uint32_t Physics::getMask(std::initializer_list<std::string_view> names) {
 }
 
 void Physics::resetSettings() {
+    s_collides = detail::allLayersColliding();
     settings().reset();
 }
 

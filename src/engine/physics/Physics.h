@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -18,6 +19,15 @@ namespace engine {
 class Scene;
 class Collider;
 class Rigidbody;
+
+namespace detail {
+// Every row of a collision matrix in which every layer collides with every other.
+constexpr std::array<std::uint32_t, 32> allLayersColliding() {
+    std::array<std::uint32_t, 32> rows{};
+    rows.fill(0xffffffffu);
+    return rows;
+}
+} // namespace detail
 
 // Where a ray or sphere cast met a collider. The Refs read null once the collider is destroyed.
 struct RaycastHit {
@@ -49,7 +59,12 @@ class Physics {
 
     // The 32x32 collision matrix, symmetric. Out-of-range layers are ignored.
     static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
-    static bool getIgnoreLayerCollision(int layerA, int layerB);
+    // Inline: the physics step asks for every pair it looks at.
+    static bool getIgnoreLayerCollision(int layerA, int layerB) {
+        if (static_cast<unsigned>(layerA) >= kLayerCount || static_cast<unsigned>(layerB) >= kLayerCount)
+            return false;
+        return !(s_collides[static_cast<unsigned>(layerA)] & (1u << static_cast<unsigned>(layerB)));
+    }
     static bool layersCollide(int layerA, int layerB) { return !getIgnoreLayerCollision(layerA, layerB); }
 
     // Named layers: "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5, plus the game's
@@ -82,6 +97,10 @@ class Physics {
                                                 const Vec3& direction, float maxDistance = kInfinity,
                                                 std::uint32_t layerMask = kDefaultRaycastLayers,
                                                 TriggerInteraction triggers = TriggerInteraction::Collide);
+
+  private:
+    // The collision matrix: bit b of row a is set while layers a and b collide.
+    static inline constinit std::array<std::uint32_t, kLayerCount> s_collides = detail::allLayersColliding();
 };
 
 } // namespace engine

@@ -1186,14 +1186,17 @@ struct PhysicsWorld::Impl {
             bodyOrder.clear();
             for (auto& [id, body] : bodies)
                 bodyOrder.push_back(body.get());
+            kinematicMotions.clear(); // by place in bodyOrder
         }
         if (detail::layerMatrixRevision() != matrixRevision) {
             matrixRevision = detail::layerMatrixRevision();
             forgetAllContacts();
         }
+        movedColliders.clear();
         for (ColliderRecord* rec : colliderOrder) {
             const Transform& t = *rec->transform;
             if (t.changeCount() != rec->seenChange) {
+                movedColliders.push_back(rec);
                 // Moved by code or with its body: it may have a new parent or a new scale.
                 if (!sameChain(*rec)) structureDirty = true;
                 if (glm::abs(t.lossyScale()) != rec->builtScale) rec->needsShape = shapesDirty = true;
@@ -1203,6 +1206,7 @@ struct PhysicsWorld::Impl {
                 forgetContactsOf(*rec);
             }
         }
+        if (structureDirty || shapesDirty) attachedStale = true; // owners or own objects may change
         if (structureDirty) {
             structureDirty = false;
             for (ColliderRecord* rec : colliderOrder) {
@@ -1232,7 +1236,15 @@ struct PhysicsWorld::Impl {
     }
 
     void pushPoses() {
-        for (BodyRecord* b : bodyOrder) {
+        if (kinematicMotions.size() != bodyOrder.size()) kinematicMotions.assign(bodyOrder.size(), {});
+        if (attachedStale) {
+            attachedStale = false;
+            attachedColliders.clear();
+            for (ColliderRecord* rec : colliderOrder)
+                if (rec->body) attachedColliders.push_back(rec);
+        }
+        for (std::size_t index = 0; index < bodyOrder.size(); ++index) {
+            BodyRecord* b = bodyOrder[index];
             btRigidBody& body = *b->body;
             const Transform& t = *b->transform;
             bool moved = t.changeCount() != b->seenChange;
@@ -1252,12 +1264,8 @@ struct PhysicsWorld::Impl {
                 }
                 // The velocity of the pose change since the last step, which Bullet's solver and
                 // the contact reports read; Bullet derives the same in its own step.
-                btVector3 linear, angular;
-                btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(),
-                                                   body.getWorldTransform(), Physics::kFixedStep, linear,
-                                                   angular);
-                body.setLinearVelocity(linear);
-                body.setAngularVelocity(angular);
+                setKinematicVelocity(body, kinematicMotions[index],
+                                     moved || b->hasMovePosition || b->hasMoveRotation);
             } else if (moved || b->hasMovePosition || b->hasMoveRotation) {
                 btTransform target = poseOf(t);
                 if (b->hasMovePosition) target.setOrigin(toBt(b->movePosition));
@@ -1285,27 +1293,62 @@ struct PhysicsWorld::Impl {
             }
             if (reshape) rebuildBody(*b); // the lone shape left the body's origin: it needs a compound
         }
-        for (ColliderRecord* rec : colliderOrder) {
+        // The own objects of a body's colliders (its triggers) sit where the body is.
+        for (ColliderRecord* rec : attachedColliders) {
             if (!rec->inWorld) continue;
             const Transform& ct = *rec->transform;
-            if (rec->body) {
-                if (ct.changeCount() != rec->seenChange) {
-                    rec->seenChange = ct.changeCount();
-                    if (relativeInputsChanged(*rec->body, *rec))
-                        rec->relative = relativePose(*rec->body, *rec);
-                }
-                const btTransform pose = rec->body->body->getWorldTransform() * rec->relative;
-                if (!(pose == rec->object->getWorldTransform())) {
-                    rec->object->setWorldTransform(pose);
-                    wake(*rec->object);
-                }
-            } else if (ct.changeCount() != rec->seenChange) {
+            if (ct.changeCount() != rec->seenChange) {
                 rec->seenChange = ct.changeCount();
-                rec->object->setWorldTransform(poseOf(ct) * rec->shapeOffset);
-                world.updateSingleAabb(rec->object.get());
-                notePlaced(*rec);
+                if (relativeInputsChanged(*rec->body, *rec)) rec->relative = relativePose(*rec->body, *rec);
+            }
+            const btTransform pose = rec->body->body->getWorldTransform() * rec->relative;
+            if (!(pose == rec->object->getWorldTransform())) {
+                rec->object->setWorldTransform(pose);
+                wake(*rec->object);
             }
         }
+        // Static colliders follow their transforms; only those sync saw moved can have moved, as
+        // nothing between there and here moves a transform.
+        for (ColliderRecord* rec : movedColliders) {
+            if (!rec->inWorld || rec->body) continue;
+            const Transform& ct = *rec->transform;
+            if (ct.changeCount() == rec->seenChange) continue;
+            rec->seenChange = ct.changeCount();
+            rec->object->setWorldTransform(poseOf(ct) * rec->shapeOffset);
+            world.updateSingleAabb(rec->object.get());
+            notePlaced(*rec);
+        }
+    }
+
+    // A kinematic body's velocity as last worked out, with the two poses it came from.
+    struct KinematicMotion {
+        btTransform from = btTransform::getIdentity();
+        btTransform to = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0};
+        btVector3 angular{0, 0, 0};
+        bool known = false;
+    };
+
+    // The velocity of the pose change since the last step (see pushPoses). A body that keeps still
+    // keeps both poses, and its velocity is the one already worked out, to the bit.
+    static void setKinematicVelocity(btRigidBody& body, KinematicMotion& m, bool posed) {
+        const btTransform& from = body.getInterpolationWorldTransform();
+        const btTransform& to = body.getWorldTransform();
+        if (posed && !(from == to)) {
+            // Put somewhere new, and so awake: Bullet works the velocity out alike as its step
+            // begins. Until then only the linear part is read (recordStepVelocities), and
+            // Rigidbody::angularVelocity works the turn out itself.
+            body.setLinearVelocity((to.getOrigin() - from.getOrigin()) / Physics::kFixedStep);
+            return;
+        }
+        if (!m.known || !(m.to == to) || !(m.from == from)) {
+            btTransformUtil::calculateVelocity(from, to, Physics::kFixedStep, m.linear, m.angular);
+            m.from = from;
+            m.to = to;
+            m.known = true;
+        }
+        body.setLinearVelocity(m.linear);
+        body.setAngularVelocity(m.angular);
     }
 
     static int depthOf(const Transform& t) {
@@ -1612,9 +1655,10 @@ struct PhysicsWorld::Impl {
             if (stays) ++previous;
             std::size_t begin = pairContacts.size();
             for (; i < found.size() && found[i].key == f.key; ++i)
-                pairContacts.insert(pairContacts.end(),
-                                    manifoldContacts.begin() + std::ptrdiff_t(found[i].begin),
-                                    manifoldContacts.begin() + std::ptrdiff_t(found[i].end));
+                if (found[i].end != found[i].begin) // triggers and settled overlaps have no points
+                    pairContacts.insert(pairContacts.end(),
+                                        manifoldContacts.begin() + std::ptrdiff_t(found[i].begin),
+                                        manifoldContacts.begin() + std::ptrdiff_t(found[i].end));
             events.push_back({stays ? EventKind::Stay : EventKind::Enter, f.a->trigger || f.b->trigger,
                               f.a->collider, f.b->collider, begin, pairContacts.size()});
             next.push_back({f.key, f.a->collider, f.b->collider});
@@ -1660,18 +1704,43 @@ struct PhysicsWorld::Impl {
     void deliverSide(const Event& e, Collider& self, Collider& other, bool selfIsA) {
         const std::vector<Behaviour*>& cached = receiversOf(*self.m_record, e.trigger);
         if (cached.empty()) return;
-        // A copy: a callback may remove the collider and its record.
-        receivers.assign(cached.begin(), cached.end());
-        if (e.trigger) {
-            for (std::size_t i = 0; i < receivers.size(); ++i) {
-                Behaviour* b = receivers[i];
-                if (!b->isAlive() || !other.isAlive()) continue; // destroyed by an earlier callback
-                if (e.kind == EventKind::Enter) b->onTriggerEnter(other);
-                if (e.kind == EventKind::Stay) b->onTriggerStay(other);
-                if (e.kind == EventKind::Exit) b->onTriggerExit(other);
-            }
+        if (e.trigger)
+            deliverTrigger(e.kind, cached, other);
+        else
+            deliverCollision(e, cached, self, other, selfIsA);
+    }
+
+    // Kept apart from deliverCollision so that the many trigger Stays take the short way.
+    void deliverTrigger(EventKind kind, const std::vector<Behaviour*>& cached, Collider& other) {
+        // A copy: a callback may remove the collider and its record. Triggers have a receiver or
+        // two, held on the stack.
+        constexpr std::size_t kHeld = 4;
+        if (cached.size() > kHeld) {
+            receivers.assign(cached.begin(), cached.end());
+            for (Behaviour* b : receivers)
+                hearTrigger(kind, *b, other);
             return;
         }
+        std::array<Behaviour*, kHeld> held;
+        const std::size_t count = cached.size();
+        std::copy(cached.begin(), cached.end(), held.begin());
+        for (std::size_t i = 0; i < count; ++i)
+            hearTrigger(kind, *held[i], other);
+    }
+
+    static void hearTrigger(EventKind kind, Behaviour& b, Collider& other) {
+        if (!b.isAlive() || !other.isAlive()) return; // destroyed by an earlier callback
+        if (kind == EventKind::Stay)
+            b.onTriggerStay(other);
+        else if (kind == EventKind::Enter)
+            b.onTriggerEnter(other);
+        else
+            b.onTriggerExit(other);
+    }
+
+    [[gnu::noinline]] void deliverCollision(const Event& e, const std::vector<Behaviour*>& cached,
+                                            Collider& self, Collider& other, bool selfIsA) {
+        receivers.assign(cached.begin(), cached.end()); // a copy, as for triggers
         // One Collision reused for every delivery keeps its contact buffer; delivery never nests.
         collision.gameObject = Ref<GameObject>(other.gameObject());
         collision.collider = Ref<Collider>(other);
@@ -1732,8 +1801,21 @@ struct PhysicsWorld::Impl {
         // The closest hit so far, when not all: kept as found and made into a RaycastHit once.
         const ColliderRecord* closest = nullptr;
         btVector3 closestNormal{0, 0, 0};
+        // Height fields met along the way, tested after the rest (see rayTest); null tests them at once.
+        std::vector<const btCollisionObject*>* grounds = nullptr;
 
-        bool needsCollision(btBroadphaseProxy*) const override { return true; } // filtered per collider below
+        // An object of one collider the query does not take is passed over; a compound body's
+        // children are filtered one by one in addSingleResult.
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (const ColliderRecord* lone = loneCollider(o); lone && !accepted(lone, mask, triggers))
+                return false;
+            if (grounds && o->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+                grounds->push_back(o);
+                return false;
+            }
+            return true;
+        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             const ColliderRecord* rec = colliderOf(r.m_collisionObject, child);
@@ -1781,6 +1863,33 @@ struct PhysicsWorld::Impl {
         return std::isfinite(len) && len > 1e-12f && maxDistance > 0.0f && !std::isnan(maxDistance);
     }
 
+    // A long ray over a height field walks every grid cell under it, so the fields a closest-hit
+    // ray passes are left to the end: a field that the ray up to the closest hit so far (with a
+    // little to spare) does not meet cannot be nearer, and one that it meets is tested along the
+    // whole ray as Bullet would have, so that the answer is the one of a single pass.
+    void testGrounds(RayCollector& collector) {
+        const btTransform from(btMatrix3x3::getIdentity(), collector.from);
+        const btTransform to(btMatrix3x3::getIdentity(), collector.to);
+        for (const btCollisionObject* ground : rayGrounds) {
+            if (collector.m_closestHitFraction <= 0) return;
+            auto* o = const_cast<btCollisionObject*>(ground);
+            if (collector.closest) {
+                RayCollector probe;
+                probe.mask = collector.mask;
+                probe.triggers = collector.triggers;
+                probe.all = false;
+                const btScalar reach = std::min<btScalar>(1, collector.m_closestHitFraction * 1.001f +
+                                                                 0.01f / std::max(collector.length, 1e-6f));
+                const btTransform near(btMatrix3x3::getIdentity(), collector.from.lerp(collector.to, reach));
+                btCollisionWorld::rayTestSingle(from, near, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                probe);
+                if (!probe.closest) continue;
+            }
+            btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                            collector);
+        }
+    }
+
     // Every hit (all) or the closest one; hits come back nearest first.
     std::optional<RaycastHit> rayTest(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       std::uint32_t mask, TriggerInteraction triggers,
@@ -1797,7 +1906,10 @@ struct PhysicsWorld::Impl {
         collector.from = toBt(origin);
         collector.to = toBt(origin + glm::normalize(direction) * length);
         collector.length = length;
+        rayGrounds.clear();
+        if (!all) collector.grounds = &rayGrounds;
         world.rayTest(collector.from, collector.to, collector);
+        testGrounds(collector);
         if (all) {
             std::sort(all->begin(), all->end(), [](const auto& x, const auto& y) {
                 return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
@@ -1832,6 +1944,13 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, std::unique_ptr<BodyRecord>> bodies;
     std::unordered_set<PairKey, PairKeyHash> ignored;
     std::vector<Touch> touching; // by key
+    // sync's and pushPoses' own lists: colliders of a body (rebuilt when the sets or the owners
+    // change) and those whose transforms moved since their last look, both in the order of creation.
+    std::vector<ColliderRecord*> attachedColliders;
+    bool attachedStale = true;
+    std::vector<ColliderRecord*> movedColliders;
+    std::vector<KinematicMotion> kinematicMotions;    // by place in bodyOrder, see setKinematicVelocity
+    std::vector<const btCollisionObject*> rayGrounds; // see testGrounds
     // Scratch space of notify(), kept to spare allocations.
     std::vector<Found> found;
     std::vector<OverlapFound> overlaps; // from settleWithoutContacts, during the step

@@ -86,7 +86,17 @@ void Rigidbody::setVelocity(const Vec3& v) {
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    return m_record ? toVec3(m_record->body->getAngularVelocity()) : Vec3(0.0f);
+    if (!m_record) return Vec3(0.0f);
+    const btRigidBody& body = *m_record->body;
+    // A body following its transform that was put somewhere since the last step turns as that
+    // move says; Bullet takes the same turn when its step begins (see PhysicsWorld's pushPoses).
+    if (m_record->kinematic && !(body.getInterpolationWorldTransform() == body.getWorldTransform())) {
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(), body.getWorldTransform(),
+                                           Physics::kFixedStep, linear, angular);
+        return toVec3(angular);
+    }
+    return toVec3(body.getAngularVelocity());
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {

@@ -429,6 +429,65 @@ TEST_F(NotificationTest, ColliderDisabledInsideItsCallbackGetsNothingMore) {
     EXPECT_EQ(take(), (Lines{"ring:TriggerEnter:First"}));
 }
 
+// Destroys another behaviour when the first trigger enters.
+class Silencer : public Behaviour {
+  public:
+    void onTriggerEnter(Collider&) override {
+        if (target) destroy(*target);
+        target = nullptr;
+    }
+    Behaviour* target = nullptr;
+};
+
+class ManyReceiversTest : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+// Every behaviour on a trigger's object hears it in the order they were added, however many
+// there are; one destroyed by an earlier behaviour's callback hears nothing from then on.
+TEST_P(ManyReceiversTest, EveryBehaviourHearsInOrderUntilDestroyed) {
+    const int journals = GetParam();
+    GameObject& gate = object("Gate", Vec3(0.0f));
+    gate.addComponent<BoxCollider>(Vec3(2.0f)).setIsTrigger(true);
+    std::vector<ContactJournal*> heard;
+    heard.push_back(&listen(gate, "g0"));
+    Silencer& silencer = gate.addComponent<Silencer>();
+    for (int i = 1; i < journals; ++i)
+        heard.push_back(&listen(gate, "g" + std::to_string(i)));
+    silencer.target = heard.back();
+    floatingBody("Ball", Vec3(0.0f));
+    steps(2);
+    // The last journal comes after the silencer, so it is gone before the first Enter reaches it.
+    Lines expected;
+    for (const char* kind : {"TriggerEnter", "TriggerStay"})
+        for (int i = 0; i + 1 < journals; ++i)
+            expected.push_back("g" + std::to_string(i) + ":" + kind + ":Ball");
+    EXPECT_EQ(take(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ManyReceiversTest, ::testing::Values(3, 7));
+
+// A static trigger whose parent gains a body moves with that body from then on.
+TEST_F(NotificationTest, StaticTriggerTakenOnByANewBodyFollowsIt) {
+    object("Wall", Vec3(6.1f, 0.0f, 0.0f))
+        .addComponent<BoxCollider>(Vec3(1.0f, 4.0f, 4.0f))
+        .setIsTrigger(true);
+    listen(*scene.find("Wall"), "wall");
+    GameObject& cart = object("Cart", Vec3(0.0f));
+    GameObject& sensor = object("Sensor", Vec3(0.0f), &cart);
+    sensor.addComponent<SphereCollider>(0.5f).setIsTrigger(true);
+    steps(2);
+    EXPECT_EQ(take(), Lines{}) << "two statics never meet";
+    Rigidbody& body = cart.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    cart.addComponent<SteadyVelocity>(Vec3(10.0f, 0.0f, 0.0f));
+    // 0.2 a step, contacts tested where each step begins: the sensor's edge passes the wall's
+    // face at x = 5.6 in the 27th step.
+    steps(26);
+    EXPECT_EQ(take(), Lines{});
+    steps(4);
+    EXPECT_EQ(runLengths(take(), "wall:"), (Lines{"wall:TriggerEnter:Sensor", "wall:TriggerStay:Sensor *3"}));
+    EXPECT_NEAR(sensor.transform().position().x, 6.0f, 1e-4f);
+}
+
 // Everything a pile of boxes reports, and where they end up, bit for bit.
 std::vector<std::string> runPile() {
     Time::reset();

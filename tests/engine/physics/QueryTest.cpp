@@ -73,6 +73,77 @@ TEST_F(QueryTest, LayerNamesAndMasks) {
     EXPECT_EQ(Physics::getMask({"Ground", "UI", "Nowhere"}), (1u << 8) | (1u << 5));
 }
 
+// The matrix is symmetric, ignores layers outside 0..31 and goes back to all-colliding on reset.
+TEST_F(QueryTest, LayerCollisionMatrix) {
+    Physics::ignoreLayerCollision(3, 17);
+    Physics::ignoreLayerCollision(31, 31);
+    Physics::ignoreLayerCollision(-1, 4);
+    Physics::ignoreLayerCollision(4, 32);
+    struct Pair {
+        int a, b;
+        bool ignored;
+    };
+    for (const Pair& p : {Pair{3, 17, true}, Pair{17, 3, true}, Pair{31, 31, true}, Pair{3, 3, false},
+                          Pair{17, 17, false}, Pair{3, 16, false}, Pair{4, 4, false}, Pair{-1, 4, false},
+                          Pair{4, 32, false}, Pair{0, 31, false}}) {
+        EXPECT_EQ(Physics::getIgnoreLayerCollision(p.a, p.b), p.ignored) << p.a << "," << p.b;
+        EXPECT_EQ(Physics::layersCollide(p.a, p.b), !p.ignored) << p.a << "," << p.b;
+    }
+    Physics::ignoreLayerCollision(17, 3, false);
+    EXPECT_FALSE(Physics::getIgnoreLayerCollision(3, 17));
+    Physics::resetSettings();
+    EXPECT_FALSE(Physics::getIgnoreLayerCollision(31, 31));
+}
+
+// A long shallow ray over a wide height field, with a post standing in it or beyond the hill.
+struct GroundCase {
+    const char* name;
+    float postZ;       // where the post stands along the ray, 0 for none
+    bool groundMasked; // the query leaves the ground's layer out
+    const char* hit;   // the object hit first, empty for none
+};
+
+class GroundRayTest : public PhysicsTest, public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(GroundRayTest, ClosestHitOfAGroundAndOtherShapes) {
+    // 129 x 129 samples, 1 m apart: flat at 0, with a ridge 4 m high across z = 60.
+    std::vector<float> heights;
+    for (int row = 0; row < 129; ++row)
+        for (int col = 0; col < 129; ++col)
+            heights.push_back(std::abs(row - 64) < 2 ? 4.0f : 0.0f);
+    GameObject& ground = object("Ground", Vec3(-64.0f, 0.0f, -4.0f));
+    ground.addComponent<TerrainCollider>(129, 129, heights, Vec2(128.0f, 128.0f));
+    ground.setLayer(8);
+    if (GetParam().postZ > 0) staticBox("Post", Vec3(0.0f, 2.0f, GetParam().postZ), Vec3(2.0f, 4.0f, 0.2f));
+    const Vec3 origin(0.0f, 3.0f, 0.0f);
+    const Vec3 direction(0.0f, -0.001f, 1.0f);
+    std::uint32_t mask = GetParam().groundMasked ? ~(1u << 8) : Physics::kAllLayers;
+    auto hit = Physics::raycast(scene, origin, direction, Physics::kInfinity, mask);
+    ASSERT_EQ(hit.has_value(), *GetParam().hit != '\0');
+    if (!hit) return;
+    EXPECT_EQ(hit->collider->gameObject().name(), GetParam().hit);
+    // Whatever else is in the world, a hit on the ground is where the ground alone is hit.
+    auto all = Physics::raycastAll(scene, origin, direction, Physics::kInfinity, mask);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all[0].collider.get(), hit->collider.get());
+    EXPECT_EQ(all[0].distance, hit->distance);
+    EXPECT_EQ(all[0].point, hit->point);
+    EXPECT_EQ(all[0].normal, hit->normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, GroundRayTest,
+    ::testing::Values(GroundCase{"PostBeforeTheRidge", 20.0f, false, "Post"},
+                      GroundCase{"RidgeBeforeThePost", 90.0f, false, "Ground"},
+                      // The ray meets the ridge's side at z = 58.735; the post's face is 0.1 short
+                      // of its centre.
+                      GroundCase{"PostJustBehindTheRidgeSide", 58.85f, false, "Ground"},
+                      GroundCase{"PostJustBeforeTheRidgeSide", 58.8f, false, "Post"},
+                      GroundCase{"GroundOnly", 0.0f, false, "Ground"},
+                      GroundCase{"GroundMaskedPostBeyond", 90.0f, true, "Post"},
+                      GroundCase{"GroundMaskedNothingElse", 0.0f, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(QueryTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
     staticBox("Zone", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f)).setIsTrigger(true);
     staticBox("Wall", Vec3(0.0f, 0.0f, 10.0f), Vec3(2.0f));

@@ -353,6 +353,39 @@ TEST_F(RigidbodyTest, BodyFollowingItsTransformCarriesTheVelocityOfItsMove) {
     }
 }
 
+// Moving, then still, then moving another way: each step's velocity is that of the step's move.
+TEST_F(RigidbodyTest, BodyFollowingItsTransformTakesEachMovesVelocityAndNoneWhileStill) {
+    GameObject& lift = object("Lift", Vec3(0.0f));
+    lift.addComponent<BoxCollider>(Vec3(4.0f, 0.2f, 4.0f));
+    auto& body = lift.addComponent<Rigidbody>();
+    body.setIsKinematic(true);
+    steps(1);
+    struct Phase {
+        Vec3 move;         // each step
+        float turnDegrees; // about y, each step
+        Vec3 velocity;
+        float spin; // about y, radians a second
+    };
+    for (const Phase& p : {Phase{Vec3(0.0f, 0.0f, 0.04f), 0.0f, Vec3(0.0f, 0.0f, 2.0f), 0.0f},
+                           Phase{Vec3(0.0f), 0.0f, Vec3(0.0f), 0.0f},
+                           Phase{Vec3(-0.02f, 0.0f, 0.0f), 1.0f, Vec3(-1.0f, 0.0f, 0.0f), 0.8726646f},
+                           Phase{Vec3(0.0f), 0.0f, Vec3(0.0f), 0.0f}}) {
+        for (int i = 0; i < 4; ++i) {
+            lift.transform().setPosition(lift.transform().position() + p.move);
+            lift.transform().rotate(Vec3(0.0f, p.turnDegrees, 0.0f), Space::World);
+            // A query brings the move into the world before the step: the body reads as moving.
+            Physics::raycast(scene, Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f));
+            for (const char* when : {"before the step", "after the step"}) {
+                EXPECT_NEAR(glm::length(body.velocity() - p.velocity), 0.0f, 1e-3f)
+                    << "step " << i << " " << when;
+                EXPECT_NEAR(glm::length(body.angularVelocity() - Vec3(0.0f, p.spin, 0.0f)), 0.0f, 1e-3f)
+                    << "step " << i << " " << when;
+                if (*when == 'b') steps(1);
+            }
+        }
+    }
+}
+
 // A frozen part of the falling plane must feel the ground coming, as a crash check reads it.
 TEST_F(RigidbodyTest, FrozenPartOfAFallingBodyHitsTheGroundWithItsFallSpeed) {
     staticBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f));
