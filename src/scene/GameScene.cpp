@@ -264,7 +264,7 @@ void buildAutopilot(engine::Scene& i_Scene, const std::vector<LevelFile>& i_Leve
 
 void buildGameScene(engine::Scene& i_Scene, const std::filesystem::path& i_LevelsDir,
                     const GameSceneOptions& i_Options) {
-    std::vector<LevelFile> levels = loadLevels(i_LevelsDir);
+    std::vector<LevelFile> levels = takeLevels(i_LevelsDir);
     RegisterExecutionOrder();
     i_Scene.serviceOrAdd<engine::TweenService>();
     // The game loop builds the debug overlays that are switched on when it is created.

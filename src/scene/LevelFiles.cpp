@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/json/Json.h"
@@ -265,8 +266,31 @@ std::vector<LevelFile> loadLevels(const std::filesystem::path& i_LevelsDir) {
     return levels;
 }
 
+namespace {
+
+struct ValidatedLevels {
+    std::filesystem::path dir;
+    std::vector<LevelFile> levels;
+};
+
+std::optional<ValidatedLevels>& validated() {
+    static std::optional<ValidatedLevels> kept;
+    return kept;
+}
+
+} // namespace
+
 void validateLevels(const std::filesystem::path& i_LevelsDir) {
-    loadLevels(i_LevelsDir);
+    validated().reset();
+    std::vector<LevelFile> levels = loadLevels(i_LevelsDir);
+    validated() = ValidatedLevels{i_LevelsDir, std::move(levels)};
+}
+
+std::vector<LevelFile> takeLevels(const std::filesystem::path& i_LevelsDir) {
+    std::optional<ValidatedLevels> kept = std::move(validated());
+    validated().reset();
+    if (kept && kept->dir == i_LevelsDir) return std::move(kept->levels);
+    return loadLevels(i_LevelsDir);
 }
 
 } // namespace glidepath

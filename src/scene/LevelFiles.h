@@ -20,7 +20,11 @@ LevelFile parseLevelFile(const std::string& i_Text, const std::filesystem::path&
 // the game needs at least one level to show.
 std::vector<LevelFile> loadLevels(const std::filesystem::path& i_LevelsDir);
 
-// Start-up check of the whole folder; throws engine::JsonError on the first problem.
+// Start-up check of the whole folder; throws engine::JsonError on the first problem. The levels
+// it read wait for the first takeLevels of the same folder, so the game scene built next does
+// not read and check them again.
 void validateLevels(const std::filesystem::path& i_LevelsDir);
+// The levels validateLevels read from this folder, handed over once; otherwise loadLevels.
+std::vector<LevelFile> takeLevels(const std::filesystem::path& i_LevelsDir);
 
 } // namespace glidepath

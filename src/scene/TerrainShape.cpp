@@ -145,14 +145,18 @@ float TerrainShape::height(float i_X, float i_Z) const {
     const TerrainFile& f = m_File;
     float floor =
         f.floorHeight + f.bumpHeight * (fbm(i_X / k_BumpWavelength, i_Z / k_BumpWavelength, 2) - 0.5f) * 2.0f;
-    // Ridged hills: sharper crests than plain noise, which reads well in flat shading.
-    float n = fbm(i_X / k_HillWavelength, i_Z / k_HillWavelength, 4);
-    float ridge = 1.0f - std::abs(n * 2.0f - 1.0f);
-    float hills = f.hillOffset + f.hillHeight * (0.55f * n + 0.45f * ridge * ridge);
     float side = smoothstep(f.corridorWidth, f.corridorWidth * (1.0f + k_SideRise), valleyDistance(i_X, i_Z));
-    // Raised hills never dig below the floor; sunken ones may (the sea between islands).
-    float beyond = f.hillOffset < 0.0f ? hills : std::max(hills, floor);
-    float h = floor + (beyond - floor) * side;
+    float h = floor;
+    // In the valley's floor the hills add exactly nothing, so their noise is not worked out.
+    if (side != 0.0f) {
+        // Ridged hills: sharper crests than plain noise, which reads well in flat shading.
+        float n = fbm(i_X / k_HillWavelength, i_Z / k_HillWavelength, 4);
+        float ridge = 1.0f - std::abs(n * 2.0f - 1.0f);
+        float hills = f.hillOffset + f.hillHeight * (0.55f * n + 0.45f * ridge * ridge);
+        // Raised hills never dig below the floor; sunken ones may (the sea between islands).
+        float beyond = f.hillOffset < 0.0f ? hills : std::max(hills, floor);
+        h = floor + (beyond - floor) * side;
+    }
 
     // Flat pads under the runways.
     for (const Pad& pad : m_Pads) {

@@ -223,4 +223,30 @@ TEST_F(LevelFilesTest, AFolderWithoutLevelsIsAnError) {
     EXPECT_THROW(glidepath::validateLevels(m_Dir), engine::JsonError);
 }
 
+// The game scene takes the levels the start-up check read instead of reading them again, once
+// and for that folder only; after a failed check, or the second time, the files are read anew.
+TEST_F(LevelFilesTest, TheCheckedLevelsAreHandedOverOnceForTheirFolder) {
+    write("01_a.json", R"({"name": "Checked", "maxFuel": 1})");
+    glidepath::validateLevels(m_Dir);
+    write("01_a.json", R"({"name": "Edited", "maxFuel": 2})");
+    const fs::path other = m_Dir / "other";
+    fs::create_directories(other);
+    std::ofstream(other / "01_b.json") << R"({"name": "Other", "maxFuel": 3})";
+    EXPECT_EQ(glidepath::takeLevels(other).at(0).name, "Other");
+    EXPECT_EQ(glidepath::takeLevels(m_Dir).at(0).name, "Edited") << "a take for another folder drops them";
+
+    glidepath::validateLevels(m_Dir);
+    write("01_a.json", R"({"name": "Edited again", "maxFuel": 2})");
+    std::vector<glidepath::LevelFile> taken = glidepath::takeLevels(m_Dir);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].name, "Edited");
+    EXPECT_FLOAT_EQ(taken[0].maxFuel, 2.0f);
+    EXPECT_EQ(glidepath::takeLevels(m_Dir).at(0).name, "Edited again");
+
+    glidepath::validateLevels(m_Dir);
+    write("02_broken.json", "{\"name\": ");
+    EXPECT_THROW(glidepath::validateLevels(m_Dir), engine::JsonError);
+    EXPECT_THROW(glidepath::takeLevels(m_Dir), engine::JsonError) << "nothing kept from a failed check";
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -466,6 +468,34 @@ TEST(TerrainShapeTest, RaisedRunwaysSitOnTheirOwnPadAndSunkenHillsMakeASea) {
     // It covers the path and the runways with the margin all round.
     EXPECT_LE(shape.min().x, -level.terrain->margin);
     EXPECT_GE(shape.max().y, 1150.0f + level.terrain->margin);
+}
+
+// The ground of every shipped level, bit for bit as it has always been: the collider, the mesh
+// and everything standing on the ground follow it, so a faster height must not move it.
+TEST(TerrainShapeTest, TheShippedLevelsKeepTheirGroundBitForBit) {
+    const std::map<std::string, std::uint64_t> expected = {
+        {"01_meadow.json", 0xcecfb22f86ce086aull},  {"02_canyon.json", 0x26a5423ce754ed20ull},
+        {"03_coast.json", 0xbf8bf4b2b68df7c2ull},   {"04_mountains.json", 0xe892f015177ffefbull},
+        {"05_desert.json", 0xeeef378a06624d1bull},  {"06_lagoon.json", 0x10eb9d4a15c12524ull},
+        {"07_forest.json", 0x463b34f5e94add4bull},  {"08_glacier.json", 0xdf27908015806a4eull},
+        {"09_volcano.json", 0x43a28bf8854d4661ull}, {"10_storm.json", 0x0d7bdcd381d8d77eull},
+    };
+    for (const glidepath::LevelFile& level :
+         glidepath::loadLevels(std::filesystem::path(GLIDEPATH_ASSETS_DIR) / "levels")) {
+        SCOPED_TRACE(level.name);
+        glidepath::TerrainShape shape(level);
+        const float step = shape.file().cellSize * 3.0f;
+        std::uint64_t hash = 1469598103934665603ull; // FNV-1a over the heights' bits
+        for (float z = shape.min().y; z <= shape.max().y; z += step)
+            for (float x = shape.min().x; x <= shape.max().x; x += step) {
+                const float h = shape.height(x, z);
+                std::uint32_t bits;
+                std::memcpy(&bits, &h, sizeof bits);
+                hash = (hash ^ bits) * 1099511628211ull;
+            }
+        const auto it = expected.find(level.file.filename().string());
+        EXPECT_TRUE(it != expected.end() && hash == it->second);
+    }
 }
 
 } // namespace

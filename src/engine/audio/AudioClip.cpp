@@ -65,6 +65,24 @@ AudioClipPtr AudioClip::promised(std::string name, std::size_t sampleCount, int 
     return AudioClipPtr(new AudioClip(std::move(name), sampleCount, sampleRate, peak, make));
 }
 
+AudioClipPtr AudioClip::measuredOnDemand(std::string name, std::size_t sampleCount, int sampleRate,
+                                         std::optional<float> peak,
+                                         const std::function<AudioClipPtr()>& make) {
+    if (!keepsOnlyMeasures()) return make();
+    auto* clip = new AudioClip(std::move(name), sampleCount, sampleRate, peak.value_or(0.0f), make);
+    clip->m_measure = peak ? Measure::PendingAfterStart : Measure::Pending;
+    return AudioClipPtr(clip);
+}
+
+void AudioClip::measureNow() const {
+    m_measure = Measure::Known;
+    const AudioClipPtr made = m_remake ? m_remake() : nullptr;
+    if (!made) return;
+    // Only the peaks are kept: the samples are made again if they are read after all.
+    m_blockPeaks = made->m_blockPeaks;
+    m_blockPeaks.resize((m_sampleCount + kPeakBlock - 1) / kPeakBlock, 0.0f);
+}
+
 AudioClipPtr AudioClip::remakable(const std::function<AudioClipPtr()>& make) {
     return remakable(make(), make);
 }
@@ -78,7 +96,14 @@ const std::vector<float>& AudioClip::samples() const {
     if (m_remake) {
         AudioClipPtr again = m_remake();
         m_remake = nullptr;
-        if (again) m_samples = again->samples();
+        if (again) {
+            m_samples = again->samples();
+            if (m_measure != Measure::Known) {
+                m_blockPeaks = again->m_blockPeaks;
+                m_blockPeaks.resize((m_sampleCount + kPeakBlock - 1) / kPeakBlock, 0.0f);
+            }
+        }
+        m_measure = Measure::Known;
         // A synthesiser gives the same samples every time; anything else keeps the measured size.
         m_samples.resize(m_sampleCount);
     }
@@ -89,7 +114,15 @@ float AudioClip::peakFrom(float seconds) const {
     if (seconds <= 0) return peak();
     const double sample = double(seconds) * m_sampleRate;
     const std::size_t block = std::size_t(sample) / kPeakBlock;
-    return block < m_blockPeaks.size() ? m_blockPeaks[block] : 0.0f;
+    if (block >= m_blockPeaks.size()) return 0.0f;
+    if (m_measure == Measure::Pending || (m_measure == Measure::PendingAfterStart && block > 0)) measureNow();
+    return m_blockPeaks[block];
+}
+
+float AudioClip::peakBoundFrom(float seconds) const {
+    if (m_measure != Measure::PendingAfterStart) return peakFrom(seconds);
+    const std::size_t block = seconds <= 0 ? 0 : std::size_t(double(seconds) * m_sampleRate) / kPeakBlock;
+    return block < m_blockPeaks.size() ? m_blockPeaks.front() : 0.0f;
 }
 
 AudioClip::~AudioClip() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ class AudioClip {
     // for the samples; elsewhere it runs now. Its peak from any time on reads as the whole peak.
     static AudioClipPtr promised(std::string name, std::size_t sampleCount, int sampleRate, float peak,
                                  const std::function<AudioClipPtr()>& make);
+    // A one-shot whose length is known beforehand, and its loudest sample too where `peak` is
+    // given (a synthesiser's, normalised to that level): where clips keep only their measures,
+    // `make` runs the first time something asks for a measure not known (the peak still to come
+    // after the start, or any peak when none is given), and its samples are dropped again; the
+    // clip then reads as the made one. Elsewhere it runs now.
+    static AudioClipPtr measuredOnDemand(std::string name, std::size_t sampleCount, int sampleRate,
+                                         std::optional<float> peak,
+                                         const std::function<AudioClipPtr()>& make);
 
     const std::string& name() const { return m_name; }
     const std::vector<float>& samples() const;
@@ -49,8 +58,14 @@ class AudioClip {
     // The largest magnitude of any sample, and of any sample from the given time to the end
     // (never less than the true value: it is kept per block of samples). A mixer that adds the
     // remaining peaks of what is sounding knows the loudest the sum can still get.
-    float peak() const { return m_blockPeaks.empty() ? 0.0f : m_blockPeaks.front(); }
+    float peak() const {
+        if (m_measure == Measure::Pending) measureNow();
+        return m_blockPeaks.empty() ? 0.0f : m_blockPeaks.front();
+    }
     float peakFrom(float seconds) const;
+    // Never below peakFrom, and without synthesising a clip kept only by its measures (whose
+    // later blocks then read as its whole peak).
+    float peakBoundFrom(float seconds) const;
     // Unique for the process, so the device can key its uploads without trusting addresses.
     std::uint64_t id() const { return m_id; }
 
@@ -61,6 +76,10 @@ class AudioClip {
     AudioClip(std::string name, std::size_t sampleCount, int sampleRate, float peak,
               std::function<AudioClipPtr()> remake);
 
+    // Whether the block peaks still wait for `m_remake` (all of them, or those after the first).
+    enum class Measure : std::uint8_t { Known, Pending, PendingAfterStart };
+    void measureNow() const;
+
     std::string m_name;
     mutable std::vector<float> m_samples;
     mutable std::function<AudioClipPtr()> m_remake;
@@ -68,7 +87,8 @@ class AudioClip {
     int m_sampleRate;
     std::uint64_t m_id;
     // Entry i: the peak of the samples from block i to the end.
-    std::vector<float> m_blockPeaks;
+    mutable std::vector<float> m_blockPeaks;
+    mutable Measure m_measure = Measure::Known;
 };
 
 } // namespace engine

@@ -107,7 +107,9 @@ void AudioSource::playOneShot(AudioClipPtr clip, float volumeScale) {
     dropFinishedOneShots();
     volumeScale = std::max(0.0f, volumeScale);
     const float wanted = clip->peak() * volumeScale;
-    const float room = m_peakLimit - soundingPeak();
+    // Where even the bound leaves room the exact sum would too (rounding keeps the order of sums),
+    // so a clip kept by its measures is synthesised only when its peaks decide.
+    const float room = wanted > m_peakLimit - soundingPeakBound() ? m_peakLimit - soundingPeak() : wanted;
     if (wanted > room) {
         // A sound squeezed to under a tenth of its level would only be noise in the mix.
         if (room < 0.1f * wanted) return;
@@ -134,11 +136,21 @@ bool AudioSource::isPlaying() const {
 // A voice's position is where mixing has got to, and the clip's remaining peak is taken from
 // the start of that position's block, so it is never below what is still to come.
 float AudioSource::soundingPeak() const {
+    return soundingPeakOf(false);
+}
+
+float AudioSource::soundingPeakBound() const {
+    return soundingPeakOf(true);
+}
+
+float AudioSource::soundingPeakOf(bool bound) const {
     AudioDevice* device = AudioDevice::existing();
     if (!device) return 0;
     auto remaining = [&](VoiceId voice, const AudioClip& clip, bool looping) {
         if (device->voiceState(voice) == VoiceState::Stopped) return 0.0f;
-        return looping ? clip.peak() : clip.peakFrom(device->voiceTime(voice));
+        if (looping) return clip.peak();
+        const float at = device->voiceTime(voice);
+        return bound ? clip.peakBoundFrom(at) : clip.peakFrom(at);
     };
     float sum = m_clip ? remaining(m_voice, *m_clip, m_loop) : 0.0f;
     for (const OneShot& shot : m_oneShots)

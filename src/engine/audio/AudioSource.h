@@ -56,6 +56,9 @@ class AudioSource : public Cloneable<AudioSource, Behaviour> {
     void setPeakLimit(float peak) { m_peakLimit = std::max(0.0f, peak); }
     // The loudest the source can still get from what it is sounding now, in the same units.
     float soundingPeak() const;
+    // Never below soundingPeak(), and it synthesises no clip kept only by its measures
+    // (AudioClip::peakBoundFrom).
+    float soundingPeakBound() const;
     // The clips of the one-shots still sounding, oldest first.
     std::vector<AudioClipPtr> playingOneShots() const;
 
@@ -72,6 +75,7 @@ class AudioSource : public Cloneable<AudioSource, Behaviour> {
     void update() override;
 
   private:
+    float soundingPeakOf(bool bound) const;
     struct OneShot {
         VoiceId voice;
         AudioClipPtr clip; // keeps the upload alive while it sounds

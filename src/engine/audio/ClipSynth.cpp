@@ -198,6 +198,46 @@ AudioClipPtr finish(const char* name, std::vector<float> samples, float peak, do
     return AudioClip::fromSamples(name, std::move(samples), ClipSynth::kSampleRate);
 }
 
+// What a one-shot's score fixes before any sample is made: its name, length, the level it is
+// normalised to and the fades at its ends. Where the fades reach its loudest sample (a click
+// whose tick is in the first millisecond) it peaks below that level, and only synthesis tells
+// by how much.
+struct Score {
+    const char* name;
+    double seconds;
+    float level;
+    double fade;
+    bool peaksAtLevel = true;
+};
+
+std::vector<float> silence(const Score& score) {
+    return std::vector<float>(samplesFor(score.seconds));
+}
+
+AudioClipPtr finish(const Score& score, std::vector<float> samples) {
+    return finish(score.name, std::move(samples), score.level, score.fade);
+}
+
+constexpr Score kWhoosh{"whoosh", 0.7, 0.6f, kFade};
+constexpr Score kCoin{"coin", 0.45, 0.7f, kFade};
+constexpr Score kExplosion{"explosion", 1.5, 0.85f, kFade};
+constexpr Score kClick{"click", 0.035, 0.5f, 0.001, false}; // a longer fade would eat the tick
+constexpr Score kPickup{"pickup", 0.55, 0.7f, kFade};
+constexpr Score kBoost{"boost", 0.9, 0.75f, kFade};
+constexpr Score kRefuelStart{"refuel_start", 0.7, 0.7f, kFade};
+constexpr Score kRefuelStop{"refuel_stop", 0.55, 0.65f, kFade};
+constexpr double kGearWhirr = 0.42;
+constexpr Score kGear{"gear", kGearWhirr + 0.3, 0.6f, kFade};
+constexpr Score kTouchDown{"touch_down", 0.5, 0.75f, kFade, false};
+constexpr Score kCoinLand{"coin_land", 0.16, 0.6f, 0.001};
+constexpr Score kFuelWarning{"fuel_warning", 0.62, 0.6f, kFade};
+constexpr Score kScreenOpen{"screen_open", 0.28, 0.6f, kFade};
+constexpr Score kScreenClose{"screen_close", 0.28, 0.6f, kFade};
+constexpr double kSuccessStep = 0.11;
+constexpr Score kSuccess{"success", 3 * kSuccessStep + 0.6, 0.7f, kFade};
+constexpr double kFailureStep = 0.22;
+constexpr Score kFailure{"failure", 2 * kFailureStep + 0.7, 0.7f, kFade};
+
 // The loops' names, lengths and the peaks they are normalised to.
 constexpr const char* kDroneName = "engine_drone";
 constexpr double kDroneSeconds = 1.0;
@@ -217,6 +257,45 @@ AudioClipPtr ClipSynth::promisedEngineDrone() {
 
 AudioClipPtr ClipSynth::promisedMusicLoop() {
     return AudioClip::promised(kMusicName, samplesFor(kMusicSeconds), kSampleRate, kMusicPeak, &musicLoop);
+}
+
+namespace {
+
+struct OneShot {
+    AudioClipPtr (*make)();
+    const Score* score;
+};
+
+const OneShot kOneShots[] = {
+    {&ClipSynth::whoosh, &kWhoosh},
+    {&ClipSynth::coin, &kCoin},
+    {&ClipSynth::explosion, &kExplosion},
+    {&ClipSynth::click, &kClick},
+    {&ClipSynth::pickup, &kPickup},
+    {&ClipSynth::boost, &kBoost},
+    {&ClipSynth::refuelStart, &kRefuelStart},
+    {&ClipSynth::refuelStop, &kRefuelStop},
+    {&ClipSynth::gear, &kGear},
+    {&ClipSynth::touchDown, &kTouchDown},
+    {&ClipSynth::coinLand, &kCoinLand},
+    {&ClipSynth::fuelWarning, &kFuelWarning},
+    {&ClipSynth::screenOpen, &kScreenOpen},
+    {&ClipSynth::screenClose, &kScreenClose},
+    {&ClipSynth::success, &kSuccess},
+    {&ClipSynth::failure, &kFailure},
+};
+
+} // namespace
+
+AudioClipPtr ClipSynth::promised(AudioClipPtr (*make)()) {
+    for (const OneShot& shot : kOneShots) {
+        if (shot.make != make) continue;
+        const Score& score = *shot.score;
+        return AudioClip::measuredOnDemand(
+            score.name, samplesFor(score.seconds), kSampleRate,
+            score.peaksAtLevel ? std::optional<float>(score.level) : std::nullopt, make);
+    }
+    return AudioClip::remakable(make);
 }
 
 AudioClipPtr ClipSynth::engineDrone() {
@@ -246,10 +325,9 @@ AudioClipPtr ClipSynth::engineDrone() {
 }
 
 AudioClipPtr ClipSynth::whoosh() {
-    constexpr double length = 0.7;
     Noise noise(0x5eed0001);
     StateVariableFilter first, second; // two stages: a soft rush rather than a hiss
-    std::vector<float> out(samplesFor(length));
+    std::vector<float> out = silence(kWhoosh);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double shape = std::sin(std::numbers::pi * double(i) / double(out.size()));
         const double cutoff = 250 + 1250 * shape;
@@ -257,21 +335,20 @@ AudioClipPtr ClipSynth::whoosh() {
         second.step(first.band, cutoff, 0.9);
         out[i] = float(second.band * shape * shape);
     }
-    return finish("whoosh", std::move(out), 0.6f, kFade);
+    return finish(kWhoosh, std::move(out));
 }
 
 AudioClipPtr ClipSynth::coin() {
-    std::vector<float> out(samplesFor(0.45));
+    std::vector<float> out = silence(kCoin);
     addNote(out, {0.0, 0.09, midiToHz(83), 0.6, 10, 0.4}); // B5
     addNote(out, {0.07, 0.38, midiToHz(88), 0.7, 8, 0.4}); // E6
-    return finish("coin", std::move(out), 0.7f, kFade);
+    return finish(kCoin, std::move(out));
 }
 
 AudioClipPtr ClipSynth::explosion() {
-    constexpr double length = 1.5;
     Noise noise(0x5eed0002);
     StateVariableFilter first, second; // two passes for a soft, dark roll-off
-    std::vector<float> out(samplesFor(length));
+    std::vector<float> out = silence(kExplosion);
     double thumpPhase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
@@ -283,128 +360,127 @@ AudioClipPtr ClipSynth::explosion() {
         const double thump = 0.8 * std::sin(thumpPhase) * std::exp(-4.0 * t);
         out[i] = float(attack * (second.low * std::exp(-3.0 * t) + thump));
     }
-    return finish("explosion", std::move(out), 0.85f, kFade);
+    return finish(kExplosion, std::move(out));
 }
 
 AudioClipPtr ClipSynth::click() {
     Noise noise(0x5eed0003);
-    std::vector<float> out(samplesFor(0.035));
+    std::vector<float> out = silence(kClick);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
         const double attack = std::min(1.0, t / 0.0005);
         out[i] = float(attack * (std::sin(kTwoPi * 2000 * t) * std::exp(-150 * t) +
                                  0.3 * noise.next() * std::exp(-400 * t)));
     }
-    return finish("click", std::move(out), 0.5f, 0.001); // a longer fade would eat the tick
+    return finish(kClick, std::move(out));
 }
 
 AudioClipPtr ClipSynth::pickup() {
-    std::vector<float> out(samplesFor(0.55));
+    std::vector<float> out = silence(kPickup);
     constexpr int notes[] = {88, 92, 95}; // E6 G#6 B6
     for (int i = 0; i < 3; ++i)
         addNote(out, {i * 0.055, i == 2 ? 0.45 : 0.2, midiToHz(notes[i]), 0.5, i == 2 ? 7.0 : 12.0, 0.3});
     addNoise(out, {0.0, 0.4, 6000, 9000, 0.25, 0.01, 9, 0.7, true}, 0x5eed0011);
-    return finish("pickup", std::move(out), 0.7f, kFade);
+    return finish(kPickup, std::move(out));
 }
 
 AudioClipPtr ClipSynth::boost() {
-    constexpr double length = 0.9;
-    std::vector<float> out(samplesFor(length));
+    constexpr double length = kBoost.seconds;
+    std::vector<float> out = silence(kBoost);
     addNoise(out, {0.0, length, 300, 3200, 1.0, 0.12, 2.5, 0.8}, 0x5eed0012);
     addGlide(out, {0.02, 0.75, 180, 720, 0.18, 0.1, 2.5, 0.6});
-    return finish("boost", std::move(out), 0.75f, kFade);
+    return finish(kBoost, std::move(out));
 }
 
 AudioClipPtr ClipSynth::refuelStart() {
-    std::vector<float> out(samplesFor(0.7));
+    std::vector<float> out = silence(kRefuelStart);
     addThump(out, 0.0, 0.8);
     addNoise(out, {0.0, 0.05, 2500, 1800, 0.5, 0.0005, 60, 1.2}, 0x5eed0013); // the latch
     addGlide(out, {0.08, 0.6, midiToHz(72), midiToHz(79), 0.35, 0.08, 3.0, 0.4});
-    return finish("refuel_start", std::move(out), 0.7f, kFade);
+    return finish(kRefuelStart, std::move(out));
 }
 
 AudioClipPtr ClipSynth::refuelStop() {
-    std::vector<float> out(samplesFor(0.55));
+    std::vector<float> out = silence(kRefuelStop);
     addNoise(out, {0.0, 0.3, 3000, 5000, 0.5, 0.005, 10, 0.9, true}, 0x5eed0014);
     addGlide(out, {0.03, 0.5, midiToHz(79), midiToHz(72), 0.35, 0.01, 4.0, 0.4});
-    return finish("refuel_stop", std::move(out), 0.65f, kFade);
+    return finish(kRefuelStop, std::move(out));
 }
 
 AudioClipPtr ClipSynth::gear() {
-    constexpr double whirr = 0.42;
-    std::vector<float> out(samplesFor(whirr + 0.3));
+    constexpr double whirr = kGearWhirr;
+    std::vector<float> out = silence(kGear);
     // The motor: a buzzy tone climbing as it spins up, through a low band of noise.
     addGlide(out, {0.0, whirr, 110, 170, 0.3, 0.04, 0.5, 1.0});
     addGlide(out, {0.0, whirr, 220, 340, 0.12, 0.04, 0.5, 1.0});
     addNoise(out, {0.0, whirr, 700, 1000, 0.25, 0.04, 0.5, 1.2}, 0x5eed0015);
     addThump(out, whirr - 0.01, 0.7);
     addNoise(out, {whirr - 0.01, 0.06, 3000, 2000, 0.5, 0.0005, 50, 1.0}, 0x5eed0016);
-    return finish("gear", std::move(out), 0.6f, kFade);
+    return finish(kGear, std::move(out));
 }
 
 AudioClipPtr ClipSynth::touchDown() {
-    std::vector<float> out(samplesFor(0.5));
+    std::vector<float> out = silence(kTouchDown);
     addThump(out, 0.0, 1.0);
     addGlide(out, {0.005, 0.14, 1500, 900, 0.25, 0.003, 14, 0.5}); // the tyres' squeal
     addNoise(out, {0.0, 0.16, 2600, 1800, 0.6, 0.002, 14, 0.5}, 0x5eed0017);
     addNoise(out, {0.0, 0.45, 300, 150, 0.5, 0.01, 7, 1.0}, 0x5eed0018); // the rumble
-    return finish("touch_down", std::move(out), 0.75f, kFade);
+    return finish(kTouchDown, std::move(out));
 }
 
 AudioClipPtr ClipSynth::coinLand() {
-    std::vector<float> out(samplesFor(0.16));
+    std::vector<float> out = silence(kCoinLand);
     // Partials in the ratios of a small struck disc, not a harmonic series: metal, not a beep.
     addGlide(out, {0.0, 0.16, 2637, 2637, 0.5, 0.001, 28, 0.0});
     addGlide(out, {0.0, 0.10, 2637 * 2.76, 2637 * 2.76, 0.2, 0.001, 45, 0.0});
     addGlide(out, {0.0, 0.12, 1760, 1760, 0.2, 0.001, 35, 0.0});
-    return finish("coin_land", std::move(out), 0.6f, 0.001);
+    return finish(kCoinLand, std::move(out));
 }
 
 AudioClipPtr ClipSynth::fuelWarning() {
-    std::vector<float> out(samplesFor(0.62));
+    std::vector<float> out = silence(kFuelWarning);
     for (double start : {0.0, 0.28})
         addNote(out, {start, 0.3, midiToHz(57), 0.5, 5, 0.9}); // A3
-    return finish("fuel_warning", std::move(out), 0.6f, kFade);
+    return finish(kFuelWarning, std::move(out));
 }
 
 namespace {
 
-AudioClipPtr swish(const char* name, double fromHz, double toHz, std::uint32_t seed) {
-    constexpr double length = 0.28;
-    std::vector<float> out(samplesFor(length));
-    addNoise(out, {0.0, length, fromHz, toHz, 1.0, 0.06, 6, 0.7}, seed);
-    return finish(name, std::move(out), 0.6f, kFade);
+AudioClipPtr swish(const Score& score, double fromHz, double toHz, std::uint32_t seed) {
+    std::vector<float> out = silence(score);
+    addNoise(out, {0.0, score.seconds, fromHz, toHz, 1.0, 0.06, 6, 0.7}, seed);
+    return finish(score, std::move(out));
 }
 
 } // namespace
 
 AudioClipPtr ClipSynth::screenOpen() {
-    return swish("screen_open", 700, 2600, 0x5eed0019);
+    return swish(kScreenOpen, 700, 2600, 0x5eed0019);
 }
 
 AudioClipPtr ClipSynth::screenClose() {
-    return swish("screen_close", 2600, 700, 0x5eed001a);
+    return swish(kScreenClose, 2600, 700, 0x5eed001a);
 }
 
 AudioClipPtr ClipSynth::success() {
     constexpr int notes[] = {72, 76, 79, 84}; // C5 E5 G5 C6
-    constexpr double step = 0.11;
-    std::vector<float> out(samplesFor(3 * step + 0.6));
+    constexpr double step = kSuccessStep;
+    std::vector<float> out = silence(kSuccess);
     for (int i = 0; i < 4; ++i)
         addNote(out, {i * step, i == 3 ? 0.6 : 0.3, midiToHz(notes[i]), 0.5, i == 3 ? 4.0 : 6.0, 0.5});
-    return finish("success", std::move(out), 0.7f, kFade);
+    return finish(kSuccess, std::move(out));
 }
 
 AudioClipPtr ClipSynth::failure() {
     constexpr int notes[] = {67, 63, 60}; // G4 Eb4 C4
-    constexpr double step = 0.22;
-    std::vector<float> out(samplesFor(2 * step + 0.7));
+    constexpr double step = kFailureStep;
+    std::vector<float> out = silence(kFailure);
     for (int i = 0; i < 3; ++i) {
         const bool last = i == 2;
         addNote(out,
                 {i * step, last ? 0.7 : 0.3, midiToHz(notes[i]), 0.6, last ? 2.5 : 4, 0.8, last ? -0.04 : 0});
     }
-    return finish("failure", std::move(out), 0.7f, kFade);
+    return finish(kFailure, std::move(out));
 }
 
 AudioClipPtr ClipSynth::musicLoop() {

@@ -51,6 +51,10 @@ class ClipSynth {
     // nothing reads samples (a headless run's clock device) they are synthesised only if asked.
     static AudioClipPtr promisedEngineDrone();
     static AudioClipPtr promisedMusicLoop();
+    // A one-shot of the above (`make`) as AudioClip::measuredOnDemand: its score fixes its length
+    // and mostly its peak, so where nothing reads samples it is synthesised only when the mixer's
+    // headroom needs a peak the score does not give. Anything else is AudioClip::remakable.
+    static AudioClipPtr promised(AudioClipPtr (*make)());
 };
 
 } // namespace engine

@@ -115,10 +115,9 @@ void CoinSender::OnMoveComplete(EarnCoinUI& i_Coin) {
     if (!earn.IsPlayHapticsOnReceive || m_IsHapticsCooldown) return;
     PlayCollectableHaptic(completed ? earn.EarningCompleteHaptics : earn.ReceivedHaptics);
     m_IsHapticsCooldown = true;
-    engine::Ref<CoinSender> self(*this);
-    invoke(k_HapticsCooldownCall, earn.HapticsCooldown, [self] {
-        if (self) self->m_IsHapticsCooldown = false;
-    });
+    // The scene runs an invoke only while its owner lives, so `this` is safe here and fits
+    // std::function in place.
+    invoke(k_HapticsCooldownCall, earn.HapticsCooldown, [this] { m_IsHapticsCooldown = false; });
 }
 
 void CoinSender::onEnable() {

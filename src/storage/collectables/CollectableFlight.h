@@ -79,53 +79,44 @@ template <class Burst> engine::Vec2 burstOffset(const Burst& i_Data) {
                         radius * std::sin(a) + i_Data.BurstOffset.y);
 }
 
-// Grow, drift by the initial offset, shrink, then fly to the target, taking its size on the way.
-// The target's place is read now, at launch.
+// Grow while drifting by the initial offset, shrink, then fly to the target, taking its size on
+// the way. The target's place is read now, at launch. Each size tween is a child of the sequence
+// that takes its start size when the sequence reaches it, so a flight carries no callbacks.
 template <class Base>
 engine::Sequence linear(engine::RectTransform& i_Icon, const engine::RectTransform& i_Target,
                         const LinearAnimDataOf<Base>& i_Data, engine::Ease i_FirstMoveEase) {
-    engine::Ref<engine::RectTransform> icon(i_Icon);
     const engine::Vec2 targetSize = i_Target.size();
     const engine::Vec3 targetAt = i_Target.transform().position();
     engine::Sequence s = engine::tween::sequence();
-    s.appendCallback([icon, d = i_Data] {
-        if (icon)
-            sizeTo(*icon, engine::Vec2(d.InitialSizeDeltaAmount), d.InitialSizeDeltaDuration,
-                   d.InitialSizeDeltaEase);
-    });
     s.append(moveAnchoredBy(i_Icon, engine::Vec2(i_Data.InitialMoveOffset), i_Data.InitialSizeDeltaDuration,
                             i_FirstMoveEase));
+    s.join(sizeTo(i_Icon, engine::Vec2(i_Data.InitialSizeDeltaAmount), i_Data.InitialSizeDeltaDuration,
+                  i_Data.InitialSizeDeltaEase));
     s.append(sizeTo(i_Icon, engine::Vec2(i_Data.FinalSizeDeltaAmount), i_Data.FinalSizeDeltaDuration,
                     i_Data.FinalSizeDeltaEase));
-    s.appendCallback([icon, targetSize, d = i_Data.FinalAnimData] {
-        if (icon) sizeTo(*icon, targetSize, d.Duration, d.Ease);
-    });
     s.append(engine::tween::move(i_Icon.transform(), targetAt, i_Data.FinalAnimData.Duration)
                  .setEase(i_Data.FinalAnimData.Ease));
+    s.join(sizeTo(i_Icon, targetSize, i_Data.FinalAnimData.Duration, i_Data.FinalAnimData.Ease));
     s.setTarget(i_Icon.gameObject());
     return s;
 }
 
-// Burst out to a random point of the ring, pause, then fly to the target.
+// Burst out to a random point of the ring, pause, then fly to the target (sizes as above).
 template <class Base>
 engine::Sequence burst(engine::RectTransform& i_Icon, const engine::RectTransform& i_Target,
                        const BurstAnimDataOf<Base>& i_Data) {
-    engine::Ref<engine::RectTransform> icon(i_Icon);
     const engine::Vec2 targetSize = i_Target.size();
     const engine::Vec3 targetAt = i_Target.transform().position();
     const engine::Vec2 offset = burstOffset(i_Data);
     engine::Sequence s = engine::tween::sequence();
-    s.appendCallback([icon, d = i_Data] {
-        if (icon) sizeTo(*icon, engine::Vec2(d.BurstSizeDeltaAmount), d.BurstDuration, d.BurstSizeDeltaEase);
-    });
     s.append(moveAnchoredBy(i_Icon, offset, i_Data.BurstDuration, i_Data.BurstMoveEase));
+    s.join(sizeTo(i_Icon, engine::Vec2(i_Data.BurstSizeDeltaAmount), i_Data.BurstDuration,
+                  i_Data.BurstSizeDeltaEase));
     s.append(sizeTo(i_Icon, engine::Vec2(i_Data.WaitSizeDeltaAmount), i_Data.WaitSizeDeltaDuration,
                     i_Data.WaitSizeDeltaEase));
-    s.appendCallback([icon, targetSize, d = i_Data.FinalAnimData] {
-        if (icon) sizeTo(*icon, targetSize, d.Duration, d.Ease);
-    });
     s.append(engine::tween::move(i_Icon.transform(), targetAt, i_Data.FinalAnimData.Duration)
                  .setEase(i_Data.FinalAnimData.Ease));
+    s.join(sizeTo(i_Icon, targetSize, i_Data.FinalAnimData.Duration, i_Data.FinalAnimData.Ease));
     s.setTarget(i_Icon.gameObject());
     return s;
 }

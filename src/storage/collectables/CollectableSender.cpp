@@ -81,11 +81,12 @@ void CollectableSender::Send(engine::RectTransform& i_SpawnRect, std::function<v
     }
     if (!target || !target->MoveTarget() || !isActiveAndEnabled()) return;
     m_SendCompleteCallback = std::move(i_CompleteCallback);
-    const SendAnimData settings = m_IsOverrideAnimData ? m_OverrideAnimData : m_AnimData();
+    SendAnimData settings = m_IsOverrideAnimData ? m_OverrideAnimData : m_AnimData();
     // An earlier send still launching goes on: its icons credit their own values, and the totals
     // now belong to this send.
     startCoroutine(sendSequence(engine::Ref<engine::RectTransform>(i_SpawnRect),
-                                engine::Ref<engine::RectTransform>(*target->MoveTarget()), settings));
+                                engine::Ref<engine::RectTransform>(*target->MoveTarget()),
+                                std::move(settings)));
 }
 
 engine::Coroutine CollectableSender::sendSequence(engine::Ref<engine::RectTransform> i_Spawn,
@@ -96,30 +97,34 @@ engine::Coroutine CollectableSender::sendSequence(engine::Ref<engine::RectTransf
             ? static_cast<const SendAnimData::BaseAnimData&>(i_Settings.BurstAnimMode)
             : static_cast<const SendAnimData::BaseAnimData&>(i_Settings.LinearAnimMode);
     const int amount = m_CollectableAmount;
-    const std::vector<int> values = SplitCollectableSend(amount, base);
+    const CollectableSendSplit values = PlanCollectableSend(amount, base);
     m_ReceivedCollectableAmount = 0;
     m_SentCollectableAmount = 0;
     m_IsSendComplete = false;
-    const float count = float(values.size());
-    engine::Ref<CollectableSender> self(*this);
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    const float count = float(values.Count);
+    for (int i = 0; i < values.Count; ++i) {
         if (!i_Spawn || !i_Target || glidepath::PoolManager::IsInstanceNull()) break;
         engine::Ref<engine::GameObject> object =
             glidepath::PoolManager::Instance().Dequeue(ePoolType::CollectableUI);
         CollectableUI* icon = object ? object->getComponent<CollectableUI>() : nullptr;
         if (icon) {
             icon->transform().setParent(&i_Target->transform(), false);
-            icon->Value = values[i];
+            icon->Value = values.ValueOf(i);
             icon->Initialize(*i_Spawn, CollectableType());
-            icon->Send(*i_Target, i_Settings.AnimMode, i_Settings, [self](CollectableUI& i_Icon) {
-                if (self) self->OnMoveComplete(i_Icon);
-            });
+            icon->m_Sender = engine::Ref<engine::Behaviour>(*this);
+            icon->Send(*i_Target, i_Settings.AnimMode, i_Settings, &CollectableSender::IconLanded);
         }
-        m_SentCollectableAmount += values[i];
+        m_SentCollectableAmount += values.ValueOf(i);
         if (m_IsDecreaseSendAmount) showAmount(amount - m_SentCollectableAmount);
         const float wait = base.DelayBetween * base.DelayCurve.Evaluate(float(i) / count);
         if (wait != 0.0f) co_await engine::waitSeconds(wait);
     }
+}
+
+void CollectableSender::IconLanded(CollectableUI& i_Icon) {
+    engine::Ref<engine::Behaviour> sender = std::move(i_Icon.m_Sender);
+    i_Icon.m_Sender = nullptr;
+    if (auto* self = dynamic_cast<CollectableSender*>(sender.get())) self->OnMoveComplete(i_Icon);
 }
 
 void CollectableSender::OnMoveComplete(CollectableUI& i_Icon) {
@@ -132,10 +137,9 @@ void CollectableSender::OnMoveComplete(CollectableUI& i_Icon) {
     if (!haptics.IsPlayHapticsOnReceive || m_IsHapticsCooldown) return;
     PlayCollectableHaptic(completed ? haptics.CompleteHaptics : haptics.ReceivedHaptics);
     m_IsHapticsCooldown = true;
-    engine::Ref<CollectableSender> self(*this);
-    invoke(k_HapticsCooldownCall, haptics.HapticsCooldown, [self] {
-        if (self) self->m_IsHapticsCooldown = false;
-    });
+    // The scene runs an invoke only while its owner lives, so `this` is safe here and fits
+    // std::function in place.
+    invoke(k_HapticsCooldownCall, haptics.HapticsCooldown, [this] { m_IsHapticsCooldown = false; });
 }
 
 void CollectableSender::onEnable() {

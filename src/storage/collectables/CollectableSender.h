@@ -77,6 +77,8 @@ class CollectableSender : public engine::Behaviour {
     engine::Coroutine sendSequence(engine::Ref<engine::RectTransform> i_Spawn,
                                    engine::Ref<engine::RectTransform> i_Target, SendAnimData i_Settings);
     void OnMoveComplete(CollectableUI& i_Icon);
+    // An icon's landing, passed on to the sender that launched it.
+    static void IconLanded(CollectableUI& i_Icon);
     void showAmount(int i_Amount);
 
     // The latest send's completion has come (it comes once).

@@ -16,14 +16,23 @@ std::vector<int> split(int i_Amount, int i_Count) {
 
 } // namespace
 
-std::vector<int> SplitCollectableSend(int i_Amount, const SendAnimData::BaseAnimData& i_Settings) {
+CollectableSendSplit PlanCollectableSend(int i_Amount, const SendAnimData::BaseAnimData& i_Settings) {
     int count = 0;
     if (i_Settings.IsSpecificAmount)
         count = i_Settings.SendAmount;
     else if (i_Settings.ItemCost != 0)
         count = std::min(i_Amount / i_Settings.ItemCost, i_Settings.MaxAmount);
-    if (count == 0 && !i_Settings.IsSpecificAmount) return {i_Amount};
-    return split(i_Amount, count);
+    if (count == 0 && !i_Settings.IsSpecificAmount) return {1, i_Amount, 0};
+    if (count <= 0) return {};
+    return {count, i_Amount / count, i_Amount % count};
+}
+
+std::vector<int> SplitCollectableSend(int i_Amount, const SendAnimData::BaseAnimData& i_Settings) {
+    const CollectableSendSplit plan = PlanCollectableSend(i_Amount, i_Settings);
+    std::vector<int> values(std::size_t(plan.Count));
+    for (int i = 0; i < plan.Count; ++i)
+        values[std::size_t(i)] = plan.ValueOf(i);
+    return values;
 }
 
 std::vector<int> SplitCoinSend(int i_Amount, int i_CoinsNumber) {

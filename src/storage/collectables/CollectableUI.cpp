@@ -84,10 +84,9 @@ void CollectableUI::Send(const engine::RectTransform& i_Target, SendAnimData::eA
         m_AnimSequence = flight::burst(rect, i_Target, i_AnimData.BurstAnimMode);
     else
         return;
-    engine::Ref<CollectableUI> self(*this);
-    m_AnimSequence.onComplete([self] {
-        if (self) self->OnSendComplete();
-    });
+    // The sequence targets this icon's object and is killed when the icon is disabled or its
+    // object goes, so it never runs past the icon: `this` does, and fits std::function in place.
+    m_AnimSequence.onComplete([this] { OnSendComplete(); });
     setFlying(true);
 }
 
@@ -112,35 +111,27 @@ void CollectableUI::Receive(ReceiveAnimData::eAnimMode i_AnimMode,
     m_AnimSequence.kill();
     engine::RectTransform& rect = RectTransform();
     const engine::Vec2 offset = flight::burstOffset(i_AnimData);
-    engine::Ref<engine::RectTransform> icon(rect);
-    engine::Ref<engine::UiImage> image = m_Image;
-    const ReceiveAnimData::BurstAnimData d = i_AnimData;
+    const ReceiveAnimData::BurstAnimData& d = i_AnimData;
+    // Scale, fade and turn run beside the drift as children of the sequence, each taking its
+    // start value when the burst begins.
     engine::Sequence s = engine::tween::sequence();
-    s.appendCallback([icon, d] {
-        if (icon && d.IsScale)
-            engine::tween::scale(icon->transform(), engine::Vec3(d.FinalScale, d.FinalScale, 1.0f),
-                                 d.MoveDuration)
-                .setEase(d.ScaleEase);
-    });
-    s.appendCallback([icon, image, d] {
-        if (!icon || !image || !d.IsFade) return;
-        flight::valueTween<float>(ImageAlphaAccess{image}, d.FinalFadeValue, d.MoveDuration)
-            .setEase(d.FadeEase)
-            .setTarget(icon->gameObject());
-    });
-    const float turn = engine::Random::range(-d.RotateOffsetMax, d.RotateOffsetMax);
-    s.appendCallback([icon, d, turn] {
-        if (icon && d.IsRotate)
-            engine::tween::rotateLocal(icon->transform(), engine::Vec3(0.0f, 0.0f, turn), d.MoveDuration)
-                .setEase(d.RotateEase)
-                .setRelative();
-    });
     s.append(flight::moveAnchoredBy(rect, offset, d.MoveDuration, d.MoveEase));
+    if (d.IsScale)
+        s.join(
+            engine::tween::scale(transform(), engine::Vec3(d.FinalScale, d.FinalScale, 1.0f), d.MoveDuration)
+                .setEase(d.ScaleEase));
+    if (d.IsFade && m_Image)
+        s.join(flight::valueTween<float>(ImageAlphaAccess{m_Image}, d.FinalFadeValue, d.MoveDuration)
+                   .setEase(d.FadeEase)
+                   .setTarget(gameObject()));
+    const float turn = engine::Random::range(-d.RotateOffsetMax, d.RotateOffsetMax);
+    if (d.IsRotate)
+        s.join(engine::tween::rotateLocal(transform(), engine::Vec3(0.0f, 0.0f, turn), d.MoveDuration)
+                   .setEase(d.RotateEase)
+                   .setRelative());
     s.setTarget(gameObject());
-    engine::Ref<CollectableUI> self(*this);
-    s.onComplete([self] {
-        if (self) self->OnReceiveComplete();
-    });
+    // As in Send: the sequence never runs past this icon.
+    s.onComplete([this] { OnReceiveComplete(); });
     m_AnimSequence = s;
 }
 

@@ -25,6 +25,9 @@ class CollectableUI : public engine::Cloneable<CollectableUI, engine::Behaviour>
     eCollectableType m_CollectableType = eCollectableType::Coin;
     int Value = 0;
     std::function<void(CollectableUI&)> m_MoveCompleteCallback;
+    // The sender that launched it, for a landing callback that carries nothing itself (a plain
+    // function of the sender's class, which fits std::function without the heap).
+    engine::Ref<engine::Behaviour> m_Sender;
     engine::Sequence m_AnimSequence;
 
     virtual eCollectableType CollectableType() const { return m_CollectableType; }

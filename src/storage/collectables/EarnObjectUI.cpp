@@ -52,10 +52,9 @@ void EarnObjectUI::Animate(const engine::RectTransform& i_Source, const engine::
             flight::linear(rect, i_Target, i_Settings.LinearMode, i_Settings.LinearMode.InitialMoveEase);
     else
         m_AnimSequence = flight::burst(rect, i_Target, i_Settings.BurstMode);
-    engine::Ref<EarnObjectUI> self(*this);
-    m_AnimSequence.onComplete([self] {
-        if (self) self->OnAnimComplete();
-    });
+    // The sequence targets this object and is killed when it is disabled or goes, so it never
+    // runs past it: `this` does, and fits std::function in place.
+    m_AnimSequence.onComplete([this] { OnAnimComplete(); });
     setFlying(true);
 }
 

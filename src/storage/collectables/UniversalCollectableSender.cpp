@@ -32,14 +32,14 @@ void UniversalCollectableSender::Send(eCollectableType i_CollectableType, int i_
     if (!counter || !counter->MoveTarget()) return;
     m_SendCompleteCallback = std::move(i_CompleteCallback);
     m_CollectableAmount = i_CollectableAmount;
-    const SendAnimData settings = CollectableAnimationData().GetSendAnim(i_AnimType);
+    SendAnimData settings = CollectableAnimationData().GetSendAnim(i_AnimType);
     // The point is in pixels; the rectangle sits in canvas units from the canvas's bottom left.
     const float scale = manager.HUDCanvas() ? manager.HUDCanvas()->scaleFactor() : 1.0f;
     RectTransform().setAnchoredPosition(i_ScreenPosition / (scale > 0.0f ? scale : 1.0f));
     // An earlier send still launching goes on: its icons credit their own values, and the totals
     // now belong to this send.
     startCoroutine(sendSequence(i_CollectableType, engine::Ref<engine::RectTransform>(*counter->MoveTarget()),
-                                settings));
+                                std::move(settings)));
 }
 
 engine::Coroutine UniversalCollectableSender::sendSequence(eCollectableType i_Type,
@@ -49,29 +49,33 @@ engine::Coroutine UniversalCollectableSender::sendSequence(eCollectableType i_Ty
         i_Settings.isBurstAnimMode()
             ? static_cast<const SendAnimData::BaseAnimData&>(i_Settings.BurstAnimMode)
             : static_cast<const SendAnimData::BaseAnimData&>(i_Settings.LinearAnimMode);
-    const std::vector<int> values = SplitCollectableSend(m_CollectableAmount, base);
+    const CollectableSendSplit values = PlanCollectableSend(m_CollectableAmount, base);
     m_ReceivedCollectableAmount = 0;
     m_SentCollectableAmount = 0;
     m_IsSendComplete = false;
-    const float count = float(values.size());
-    engine::Ref<UniversalCollectableSender> self(*this);
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    const float count = float(values.Count);
+    for (int i = 0; i < values.Count; ++i) {
         if (!i_Target || glidepath::PoolManager::IsInstanceNull()) break;
         engine::Ref<engine::GameObject> object =
             glidepath::PoolManager::Instance().Dequeue(ePoolType::CollectableUI);
         CollectableUI* icon = object ? object->getComponent<CollectableUI>() : nullptr;
         if (icon) {
             icon->transform().setParent(&i_Target->transform(), false);
-            icon->Value = values[i];
+            icon->Value = values.ValueOf(i);
             icon->Initialize(RectTransform(), i_Type);
-            icon->Send(*i_Target, i_Settings.AnimMode, i_Settings, [self](CollectableUI& i_Icon) {
-                if (self) self->OnMoveComplete(i_Icon);
-            });
+            icon->m_Sender = engine::Ref<engine::Behaviour>(*this);
+            icon->Send(*i_Target, i_Settings.AnimMode, i_Settings, &UniversalCollectableSender::IconLanded);
         }
-        m_SentCollectableAmount += values[i];
+        m_SentCollectableAmount += values.ValueOf(i);
         const float wait = base.DelayBetween * base.DelayCurve.Evaluate(float(i) / count);
         if (wait != 0.0f) co_await engine::waitSeconds(wait);
     }
+}
+
+void UniversalCollectableSender::IconLanded(CollectableUI& i_Icon) {
+    engine::Ref<engine::Behaviour> sender = std::move(i_Icon.m_Sender);
+    i_Icon.m_Sender = nullptr;
+    if (auto* self = dynamic_cast<UniversalCollectableSender*>(sender.get())) self->OnMoveComplete(i_Icon);
 }
 
 void UniversalCollectableSender::OnMoveComplete(CollectableUI& i_Icon) {
@@ -84,10 +88,9 @@ void UniversalCollectableSender::OnMoveComplete(CollectableUI& i_Icon) {
     if (!haptics.IsPlayHapticsOnReceive || m_IsHapticsCooldown) return;
     PlayCollectableHaptic(completed ? haptics.CompleteHaptics : haptics.ReceivedHaptics);
     m_IsHapticsCooldown = true;
-    engine::Ref<UniversalCollectableSender> self(*this);
-    invoke(k_HapticsCooldownCall, haptics.HapticsCooldown, [self] {
-        if (self) self->m_IsHapticsCooldown = false;
-    });
+    // The scene runs an invoke only while its owner lives, so `this` is safe here and fits
+    // std::function in place.
+    invoke(k_HapticsCooldownCall, haptics.HapticsCooldown, [this] { m_IsHapticsCooldown = false; });
 }
 
 void UniversalCollectableSender::onEnable() {

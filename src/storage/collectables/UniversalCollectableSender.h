@@ -44,6 +44,9 @@ class UniversalCollectableSender : public engine::Behaviour {
     engine::Coroutine sendSequence(eCollectableType i_Type, engine::Ref<engine::RectTransform> i_Target,
                                    SendAnimData i_Settings);
     void OnMoveComplete(CollectableUI& i_Icon);
+    // An icon's landing, passed on to the sender that launched it (a plain function, so the
+    // icon's callback needs nothing from the heap).
+    static void IconLanded(CollectableUI& i_Icon);
 
     bool m_IsSendComplete = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/prefabs/RateUsPrefab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -40,30 +41,35 @@ constexpr Vec2 k_PanelSize{900.0f, 780.0f};
 constexpr Vec2 k_PanelAt{0.0f, 10.0f};
 
 // A five-pointed star in a soft grey, the unlit one beside the icon library's gold star.
+engine::Image paintUnlitStar() {
+    std::vector<Vec2> corners;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = (90.0f + 36.0f * float(i)) * 0.017453292f;
+        const float radius = (i % 2 == 0 ? 0.9f : 0.38f) * 0.5f * float(k_StarPixels);
+        corners.emplace_back(std::cos(angle) * radius, std::sin(angle) * radius);
+    }
+    engine::Image image(k_StarPixels, k_StarPixels);
+    const float half = 0.5f * float(k_StarPixels);
+    for (int y = 0; y < k_StarPixels; ++y)
+        for (int x = 0; x < k_StarPixels; ++x) {
+            // Texture rows run top down; the star's points run up.
+            const Vec2 p(float(x) + 0.5f - half, half - float(y) - 0.5f);
+            const float d = engine::sdf::polygon(p, corners);
+            const float fill = engine::sdf::coverage(d + 3.0f, 1.0f);
+            const float rim = engine::sdf::coverage(d, 1.0f);
+            std::uint8_t* px = &image.rgba[(std::size_t(y) * k_StarPixels + std::size_t(x)) * 4];
+            const float shade = fill > 0.0f ? 0.80f * fill + 0.62f * (1.0f - fill) : 0.62f;
+            px[0] = px[1] = std::uint8_t(std::lround(shade * 255.0f));
+            px[2] = std::uint8_t(std::lround(std::min(1.0f, shade + 0.06f) * 255.0f));
+            px[3] = std::uint8_t(std::lround(rim * 255.0f));
+        }
+    return image;
+}
+
+// Painted when first drawn, like the panels: a headless run never rasterises it.
 engine::Sprite unlitStar() {
     static engine::Sprite sprite = [] {
-        std::vector<Vec2> corners;
-        for (int i = 0; i < 10; ++i) {
-            const float angle = (90.0f + 36.0f * float(i)) * 0.017453292f;
-            const float radius = (i % 2 == 0 ? 0.9f : 0.38f) * 0.5f * float(k_StarPixels);
-            corners.emplace_back(std::cos(angle) * radius, std::sin(angle) * radius);
-        }
-        std::vector<std::uint8_t> rgba(std::size_t(k_StarPixels) * k_StarPixels * 4);
-        const float half = 0.5f * float(k_StarPixels);
-        for (int y = 0; y < k_StarPixels; ++y)
-            for (int x = 0; x < k_StarPixels; ++x) {
-                // Texture rows run top down; the star's points run up.
-                const Vec2 p(float(x) + 0.5f - half, half - float(y) - 0.5f);
-                const float d = engine::sdf::polygon(p, corners);
-                const float fill = engine::sdf::coverage(d + 3.0f, 1.0f);
-                const float rim = engine::sdf::coverage(d, 1.0f);
-                std::uint8_t* px = &rgba[(std::size_t(y) * k_StarPixels + std::size_t(x)) * 4];
-                const float shade = fill > 0.0f ? 0.80f * fill + 0.62f * (1.0f - fill) : 0.62f;
-                px[0] = px[1] = std::uint8_t(std::lround(shade * 255.0f));
-                px[2] = std::uint8_t(std::lround(std::min(1.0f, shade + 0.06f) * 255.0f));
-                px[3] = std::uint8_t(std::lround(rim * 255.0f));
-            }
-        engine::UiTexture texture = engine::Texture::fromPixels(k_StarPixels, k_StarPixels, rgba.data());
+        engine::UiTexture texture = engine::Texture::painted(k_StarPixels, k_StarPixels, &paintUnlitStar);
         texture->wrap = engine::TextureWrap::Clamp;
         return engine::Sprite(texture);
     }();

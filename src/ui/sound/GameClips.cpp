@@ -12,8 +12,9 @@ namespace {
 GameClips synthesise() {
     using engine::AudioClip;
     using engine::ClipSynth;
-    // A headless run keeps only the clips' lengths and peaks: it mixes nothing, and the two loops,
-    // whose lengths and peaks are known beforehand, are not synthesised at all.
+    // A headless run keeps only the clips' lengths and peaks: it mixes nothing. The two loops, whose
+    // lengths and peaks are known beforehand, are not synthesised at all, and a one-shot only when
+    // the headroom of the mix needs a peak its score does not fix.
     GameClips c;
     // Elsewhere the music loop is most of the work: another thread makes it while this one makes
     // the rest (the synthesiser keeps no state, so the samples come out the same).
@@ -21,21 +22,21 @@ GameClips synthesise() {
     if (!AudioClip::keepsOnlyMeasures())
         music = std::async(std::launch::async | std::launch::deferred, &ClipSynth::musicLoop);
     c.drone = ClipSynth::promisedEngineDrone();
-    c.click = AudioClip::remakable(&ClipSynth::click);
-    c.coinLand = AudioClip::remakable(&ClipSynth::coinLand);
-    c.pickup = AudioClip::remakable(&ClipSynth::pickup);
-    c.boost = AudioClip::remakable(&ClipSynth::boost);
-    c.refuelStart = AudioClip::remakable(&ClipSynth::refuelStart);
-    c.refuelStop = AudioClip::remakable(&ClipSynth::refuelStop);
-    c.gear = AudioClip::remakable(&ClipSynth::gear);
-    c.takeOff = AudioClip::remakable(&ClipSynth::whoosh);
-    c.touchDown = AudioClip::remakable(&ClipSynth::touchDown);
-    c.crash = AudioClip::remakable(&ClipSynth::explosion);
-    c.fuelEmpty = AudioClip::remakable(&ClipSynth::fuelWarning);
-    c.completed = AudioClip::remakable(&ClipSynth::success);
-    c.failed = AudioClip::remakable(&ClipSynth::failure);
-    c.screenOpen = AudioClip::remakable(&ClipSynth::screenOpen);
-    c.screenClose = AudioClip::remakable(&ClipSynth::screenClose);
+    c.click = ClipSynth::promised(&ClipSynth::click);
+    c.coinLand = ClipSynth::promised(&ClipSynth::coinLand);
+    c.pickup = ClipSynth::promised(&ClipSynth::pickup);
+    c.boost = ClipSynth::promised(&ClipSynth::boost);
+    c.refuelStart = ClipSynth::promised(&ClipSynth::refuelStart);
+    c.refuelStop = ClipSynth::promised(&ClipSynth::refuelStop);
+    c.gear = ClipSynth::promised(&ClipSynth::gear);
+    c.takeOff = ClipSynth::promised(&ClipSynth::whoosh);
+    c.touchDown = ClipSynth::promised(&ClipSynth::touchDown);
+    c.crash = ClipSynth::promised(&ClipSynth::explosion);
+    c.fuelEmpty = ClipSynth::promised(&ClipSynth::fuelWarning);
+    c.completed = ClipSynth::promised(&ClipSynth::success);
+    c.failed = ClipSynth::promised(&ClipSynth::failure);
+    c.screenOpen = ClipSynth::promised(&ClipSynth::screenOpen);
+    c.screenClose = ClipSynth::promised(&ClipSynth::screenClose);
     c.music = music.valid() ? music.get() : ClipSynth::promisedMusicLoop();
     return c;
 }

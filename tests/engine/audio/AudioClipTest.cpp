@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,65 @@ TEST(PromisedClip, MakesItsSamplesOnlyWhereTheyAreRead) {
         EXPECT_EQ(clip->samples(), reference->samples());
         EXPECT_EQ(synth.runs, 1);
     }
+    AudioDevice::close();
+}
+
+// A one-shot known by its length (and mostly its peak): the clock device makes it only when a
+// measure it lacks is asked for, keeps just the peaks, and still reads as the made clip.
+TEST(MeasuredOnDemandClip, SynthesisesOnlyForAMeasureItLacks) {
+    const AudioClipPtr reference = CountingSynth{}();
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        bool peakGiven;
+        int runsAfterPeak, runsAfterLaterPeak, runsAfterSamples;
+    };
+    const Case cases[] = {
+        {"loopback", [] { AudioDevice::openLoopback(); }, true, 1, 1, 1},
+        {"clock, peak given", [] { AudioDevice::openClock(); }, true, 0, 1, 2},
+        {"clock, no peak", [] { AudioDevice::openClock(); }, false, 1, 1, 2},
+        {"none open", [] { AudioDevice::close(); }, false, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        CountingSynth synth;
+        const AudioClipPtr clip = AudioClip::measuredOnDemand(
+            "ramp", reference->sampleCount(), 44100,
+            c.peakGiven ? std::optional<float>(reference->peak()) : std::nullopt, std::ref(synth));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name(), "ramp");
+        EXPECT_EQ(clip->sampleCount(), reference->sampleCount());
+        EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+        EXPECT_EQ(clip->peakFrom(2.0f), 0.0f); // past the end needs no synthesis
+        EXPECT_EQ(clip->peak(), reference->peak());
+        if (c.peakGiven) {
+            for (float t : {0.0f, 0.1f, 0.5f, 0.99f, 2.0f})
+                EXPECT_GE(clip->peakBoundFrom(t), reference->peakFrom(t)) << t;
+        }
+        EXPECT_EQ(clip->peakFrom(0.0f), reference->peak());
+        EXPECT_EQ(synth.runs, c.runsAfterPeak);
+        for (float t : {0.1f, 0.5f, 0.99f})
+            EXPECT_EQ(clip->peakFrom(t), reference->peakFrom(t)) << t;
+        EXPECT_EQ(synth.runs, c.runsAfterLaterPeak);
+        EXPECT_EQ(clip->samples(), reference->samples());
+        EXPECT_EQ(clip->samples(), reference->samples());
+        EXPECT_EQ(synth.runs, c.runsAfterSamples);
+    }
+    AudioDevice::close();
+}
+
+// Samples read first also settle the peaks, without another synthesis.
+TEST(MeasuredOnDemandClip, SamplesReadFirstBringThePeaks) {
+    const AudioClipPtr reference = CountingSynth{}();
+    AudioDevice::openClock();
+    CountingSynth synth;
+    const AudioClipPtr clip =
+        AudioClip::measuredOnDemand("ramp", reference->sampleCount(), 44100, std::nullopt, std::ref(synth));
+    EXPECT_EQ(clip->samples(), reference->samples());
+    EXPECT_EQ(clip->peak(), reference->peak());
+    EXPECT_EQ(clip->peakFrom(0.5f), reference->peakFrom(0.5f));
+    EXPECT_EQ(synth.runs, 1);
     AudioDevice::close();
 }
 

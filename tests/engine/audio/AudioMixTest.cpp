@@ -1,3 +1,7 @@
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 #include "LoopbackFixture.h"
 
 using namespace engine;
@@ -52,6 +56,57 @@ TEST_F(AudioMixTest, RoomComesBackAsTheSoundsAlreadyPlayingDecay) {
     EXPECT_EQ(s.playingOneShots().size(), 2u) << "the first one's tail leaves room for a full one";
     EXPECT_NEAR(s.soundingPeak(), 0.8f + 0.05f, 0.02f);
     EXPECT_LE(wave::peak(render(0.2)), 0.86f);
+}
+
+// On the clock device a one-shot kept by its measures is synthesised only when its remaining
+// peaks decide whether the next one fits, and the mix decides as it would with the made clip.
+TEST(ClockMixTest, AMeasuredClipIsMadeOnlyWhenItsLaterPeaksDecide) {
+    constexpr int kRate = 44100;
+    auto makeBurst = [] { // loud for a tenth of a second, then a quiet tail
+        std::vector<float> samples(kRate);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] =
+                (i < kRate / 10 ? 0.8f : 0.05f) * float(std::sin(2 * std::numbers::pi * 441 * i / kRate));
+        return AudioClip::fromSamples("burst", std::move(samples), kRate);
+    };
+    const AudioClipPtr reference = makeBurst();
+    struct Case {
+        const char* what;
+        float limit;
+        int runs; // of the synthesiser, for the clip kept by its measures
+    };
+    for (Case c : {Case{"room for both", 2.0f, 0}, Case{"room only past the loud start", 0.85f, 1}}) {
+        SCOPED_TRACE(c.what);
+        std::size_t playing[2] = {};
+        for (bool measured : {false, true}) {
+            Time::reset();
+            AudioDevice& clock = AudioDevice::openClock();
+            Scene scene;
+            scene.start();
+            int runs = 0;
+            const AudioClipPtr clip =
+                measured
+                    ? AudioClip::measuredOnDemand("burst", reference->sampleCount(), kRate, reference->peak(),
+                                                  [&] {
+                                                      ++runs;
+                                                      return makeBurst();
+                                                  })
+                    : reference;
+            auto& s = scene.createObject("source").addComponent<AudioSource>();
+            s.setPlayOnAwake(false);
+            s.setPeakLimit(c.limit);
+            s.playOneShot(clip);
+            clock.advance(0.15);
+            s.playOneShot(clip);
+            playing[measured] = s.playingOneShots().size();
+            if (measured) {
+                EXPECT_EQ(runs, c.runs);
+            }
+            AudioDevice::close();
+        }
+        EXPECT_EQ(playing[1], playing[0]);
+        EXPECT_EQ(playing[0], 2u);
+    }
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
 #include "LoopbackFixture.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipSynth.h"
@@ -82,6 +86,64 @@ TEST(ClipSynthTest, PromisedLoopsMeasureAsTheirSynthesisedClips) {
         EXPECT_EQ(promised->sampleCount(), made->sampleCount());
         EXPECT_EQ(promised->sampleRate(), made->sampleRate());
         EXPECT_EQ(promised->peak(), made->peak());
+    }
+    AudioDevice::close();
+}
+
+// The bits of every clip's samples as the game has always made them: reorganising the
+// synthesiser must not change a sound.
+TEST(ClipSynthTest, EveryClipKeepsItsSamplesBitForBit) {
+    const struct {
+        const char* name;
+        std::size_t count;
+        std::uint64_t hash;
+    } expected[] = {
+        {"engine_drone", 44100, 0x735edb5bf82d2e2cull}, {"whoosh", 30870, 0x9533f66ec4cb674cull},
+        {"coin", 19845, 0xb4e2012baf9c0a85ull},         {"explosion", 66150, 0x309fcfc2c0cc5a68ull},
+        {"click", 1544, 0x8a0ad7cc840b33a5ull},         {"success", 41013, 0xab0c4ab10cf4043aull},
+        {"failure", 50274, 0x62f7bb1442618aacull},      {"pickup", 24255, 0x2b690e31148c89f8ull},
+        {"boost", 39690, 0x24db49cf7444c768ull},        {"refuel_start", 30870, 0xa176ba053f66ae42ull},
+        {"refuel_stop", 24255, 0x14f53a2a3378a45bull},  {"gear", 31752, 0x239061dc3c0696e9ull},
+        {"touch_down", 22050, 0x4dd7f61a369ab650ull},   {"coin_land", 7056, 0xf694ca0960834e2eull},
+        {"fuel_warning", 27342, 0xcadda1ca9f288478ull}, {"screen_open", 12348, 0x647b097049c6eb3cull},
+        {"screen_close", 12348, 0x607d610d5920c19eull}, {"music_loop", 1411200, 0xa31bfa62a0c3dcc5ull},
+    };
+    ASSERT_EQ(std::size(expected), std::size(kSynths));
+    for (std::size_t i = 0; i < std::size(kSynths); ++i) {
+        const AudioClipPtr clip = kSynths[i].make();
+        ASSERT_STREQ(kSynths[i].name, expected[i].name);
+        SCOPED_TRACE(clip->name());
+        EXPECT_EQ(clip->name(), expected[i].name);
+        EXPECT_EQ(clip->sampleCount(), expected[i].count);
+        std::uint64_t hash = 1469598103934665603ull; // FNV-1a over the samples' bits
+        for (float v : clip->samples()) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+        EXPECT_EQ(hash, expected[i].hash);
+    }
+}
+
+// Where nothing reads samples the one-shots are known by their scores; whatever the mixer asks
+// of them must read as the synthesised clip, and a device that mixes gets the clip itself.
+TEST(ClipSynthTest, PromisedOneShotsReadAsTheirSynthesisedClips) {
+    for (bool clock : {true, false}) {
+        SCOPED_TRACE(clock ? "clock" : "loopback");
+        clock ? AudioDevice::openClock() : AudioDevice::openLoopback();
+        for (const Synth& s : kSynths) {
+            if (s.loops) continue;
+            const AudioClipPtr promised = ClipSynth::promised(s.make);
+            const AudioClipPtr made = s.make();
+            SCOPED_TRACE(made->name());
+            EXPECT_EQ(promised->name(), made->name());
+            EXPECT_EQ(promised->sampleCount(), made->sampleCount());
+            EXPECT_EQ(promised->sampleRate(), made->sampleRate());
+            EXPECT_EQ(promised->peak(), made->peak());
+            for (float t : {0.0f, 0.011f, 0.05f, 0.2f, 0.45f, 1.2f, 5.0f})
+                EXPECT_EQ(promised->peakFrom(t), made->peakFrom(t)) << t;
+            EXPECT_EQ(promised->samples(), made->samples());
+        }
     }
     AudioDevice::close();
 }
