@@ -1,7 +1,10 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -124,10 +127,37 @@ Quat Transform::drawnRotation() const {
     return rotation();
 }
 
+namespace {
+
+// translate * mat4_cast * scale, the product every node's matrix starts from. Unturned nodes
+// with a positive finite scale (most parts and props) need none of its products: with a
+// rotation of exactly (1, +0, +0, +0) the product holds the scale on its diagonal, the position
+// (-0 turned to +0, as the translation's sums leave it) in its last column and +0 elsewhere, to
+// the bit.
+Mat4 localMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    const bool unturned = std::bit_cast<std::uint32_t>(rotation.w) == 0x3f800000u &&
+                          std::bit_cast<std::uint32_t>(rotation.x) == 0 &&
+                          std::bit_cast<std::uint32_t>(rotation.y) == 0 &&
+                          std::bit_cast<std::uint32_t>(rotation.z) == 0;
+    constexpr float kMax = std::numeric_limits<float>::max();
+    if (unturned && scale.x > 0.0f && scale.y > 0.0f && scale.z > 0.0f && scale.x <= kMax &&
+        scale.y <= kMax && scale.z <= kMax && std::fabs(position.x) <= kMax &&
+        std::fabs(position.y) <= kMax && std::fabs(position.z) <= kMax) {
+        Mat4 m(1.0f);
+        m[0][0] = scale.x;
+        m[1][1] = scale.y;
+        m[2][2] = scale.z;
+        m[3] = Vec4(position.x + 0.0f, position.y + 0.0f, position.z + 0.0f, 1.0f);
+        return m;
+    }
+    return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
+}
+
+} // namespace
+
 const Mat4& Transform::localToWorldMatrix() const {
     if (m_dirty) {
-        Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                     glm::scale(Mat4(1.0f), m_localScale);
+        Mat4 local = localMatrix(m_localPosition, m_localRotation, m_localScale);
         m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
         m_dirty = false;
     }

@@ -52,9 +52,32 @@ void ParticleSystem::awake() {
     if (playOnAwake) play(false);
 }
 
+// Room, at the first spawn, for what the system holds at its rate and longest life (half as much
+// again, and never less than 64 or more than its cap), and for a motion log of some length, so
+// its spawns and steps in play grow nothing; a cap's worth for each would cost a level's
+// systems hundreds of kilobytes they never use.
+void ParticleSystem::reserveRoom() {
+    int bursting = 0;
+    for (const ParticleBurst& burst : bursts)
+        bursting += std::max(burst.count, 0);
+    const float life = std::max(startLifetime.min, startLifetime.max);
+    float wanted = (rateOverTime * life + float(bursting)) * 1.5f + 1.0f;
+    if (!(wanted >= 64.0f)) wanted = 64.0f; // NaN too
+    const float cap = float(std::max(maxParticles, 1));
+    const std::size_t room = std::size_t(std::min(wanted, cap));
+    m_position.reserve(room);
+    m_velocity.reserve(room);
+    m_movedTo.reserve(room);
+    m_age.reserve(room);
+    m_lifetime.reserve(room);
+    m_size.reserve(room);
+    m_colour.reserve(room);
+    m_motionLog.reserve(64);
+}
+
 void ParticleSystem::update() {
     // Stopped and empty, the steps would change nothing.
-    if (m_paused || (m_age.empty() && !isEmitting())) return;
+    if (m_paused || (particleCount() == 0 && !isEmitting())) return;
     advance(Time::deltaTime() * playbackSpeed);
 }
 
@@ -124,57 +147,64 @@ void ParticleSystem::clearParticles() {
     m_lifetime.clear();
     m_size.clear();
     m_colour.clear();
+    m_head = 0;
+    m_dead = 0;
     m_motionLog.clear();
     m_logStart = m_logEnd;
 }
 
-void ParticleSystem::advance(float dt) {
-    while (dt > 0.0f) {
-        float s = std::min(dt, kMaxStep);
-        step(s);
-        dt -= s;
-    }
-}
-
 // Inline: every step of a fast system comes here.
-inline void ParticleSystem::logMotion(float dt, float keep, const Vec3& gravityStep) {
+inline void ParticleSystem::logMotion(float dt, float keep, const Vec3& gravityStep, std::uint32_t steps) {
     // Alike to the bit, so a run repeats exactly the arithmetic of its steps.
     if (!m_motionLog.empty()) {
         Motion& last = m_motionLog.back();
         if (std::bit_cast<std::uint32_t>(last.dt) == std::bit_cast<std::uint32_t>(dt) &&
             std::bit_cast<std::uint32_t>(last.keep) == std::bit_cast<std::uint32_t>(keep) &&
             std::memcmp(&last.gravityStep, &gravityStep, sizeof(Vec3)) == 0 &&
-            last.count < std::numeric_limits<std::uint32_t>::max()) {
-            ++last.count;
-            ++m_logEnd;
+            last.count <= std::numeric_limits<std::uint32_t>::max() - steps) {
+            last.count += steps;
+            m_logEnd += steps;
             return;
         }
     }
     if (m_motionLog.size() >= kMaxPendingMotions) catchUp();
-    m_motionLog.push_back({dt, keep, gravityStep, 1});
-    ++m_logEnd;
+    m_motionLog.push_back({dt, keep, gravityStep, steps});
+    m_logEnd += steps;
 }
 
-void ParticleSystem::step(float dt) {
+// The gravity and drag of a step of dt, worked out once per advance and per step length.
+inline void ParticleSystem::prepareMotion(float dt, StepConstants& c) {
+    if (!c.gravityKnown) {
+        c.gravityKnown = true;
+        c.gravity = kGravity * gravityModifier;
+        if (gravityModifier != 0.0f && simulationSpace == SimulationSpace::Local && isAttached())
+            c.gravity = transform().inverseTransformDirection(c.gravity);
+        c.dtBits = ~std::bit_cast<std::uint32_t>(dt);
+    }
+    if (std::bit_cast<std::uint32_t>(dt) != c.dtBits) {
+        c.dtBits = std::bit_cast<std::uint32_t>(dt);
+        // Drag per step as the exact decay over dt, so split steps slow a particle as one long one.
+        c.keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
+        c.gravityStep = c.gravity * dt;
+    }
+}
+
+inline void ParticleSystem::step(float dt, StepConstants& c) {
     // Age and move what is alive first, so a particle born this step starts at its emitter.
-    const std::size_t n = m_age.size();
+    const std::size_t n = m_age.size() - m_head;
     if (n > 0) {
-        float* age = m_age.data();
-        const float* lifetime = m_lifetime.data();
+        float* age = m_age.data() + m_head;
+        const float* lifetime = m_lifetime.data() + m_head;
         unsigned dead = 0;
         for (std::size_t i = 0; i < n; ++i) {
             age[i] += dt;
             dead += unsigned(age[i] >= lifetime[i]);
         }
-        if (dead > 0) removeDead(dead);
+        if (dead > m_dead) removeDead(dead);
     }
-    if (!m_age.empty()) {
-        Vec3 gravity = kGravity * gravityModifier;
-        if (gravityModifier != 0.0f && simulationSpace == SimulationSpace::Local && isAttached())
-            gravity = transform().inverseTransformDirection(gravity);
-        // Drag per step as the exact decay over dt, so split steps slow a particle as one long one.
-        float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
-        logMotion(dt, keep, gravity * dt);
+    if (m_age.size() > m_head) {
+        prepareMotion(dt, c);
+        logMotion(dt, c.keep, c.gravityStep);
     }
 
     if (!isEmitting()) return;
@@ -199,55 +229,154 @@ void ParticleSystem::step(float dt) {
     }
 }
 
-// Keeps the survivors in birth order, so the oldest particle's pending steps start the log.
+void ParticleSystem::advance(float dt) {
+    StepConstants constants;
+    float steps[kBatchSteps];
+    while (dt > 0.0f) {
+        int count = 0;
+        while (dt > 0.0f && count < kBatchSteps) {
+            float s = std::min(dt, kMaxStep);
+            steps[count++] = s;
+            dt -= s;
+        }
+        if (!advanceTogether(steps, count, constants))
+            for (int i = 0; i < count; ++i)
+                step(steps[i], constants);
+    }
+}
+
+// The steps' work done all at once, to the same bits as step() one by one: each particle adds the
+// steps to its age in order, spawns draw their random numbers in the same order, and the dead
+// go at the end. Refused (false, nothing changed) when the cap could turn a spawn away, since
+// then who died at which step matters.
+bool ParticleSystem::advanceTogether(const float* steps, int count, StepConstants& c) {
+    // The emission plan, on copies: the steps at which some are born, and how many.
+    int bornAt[kBatchSteps];
+    int born[kBatchSteps];
+    int births = 0;
+    float time = m_time, debt = m_emitDebt;
+    bool playing = m_playing;
+    std::size_t total = 0;
+    if (emissionEnabled) {
+        const bool withBursts = !bursts.empty();
+        for (int j = 0; j < count && playing; ++j) {
+            const float dt = steps[j];
+            const float before = time;
+            time += dt;
+            debt += rateOverTime * dt;
+            int n = static_cast<int>(debt + 1e-4f);
+            debt -= static_cast<float>(n);
+            if (withBursts)
+                for (const ParticleBurst& burst : bursts)
+                    if (burst.time >= before && burst.time < time) n += burst.count;
+            n = std::max(n, 0);
+            if (time >= duration) {
+                if (looping) {
+                    time -= duration;
+                    for (const ParticleBurst& burst : bursts)
+                        if (burst.time < time) n += std::max(burst.count, 0);
+                } else {
+                    playing = false;
+                }
+            }
+            if (n > 0) {
+                bornAt[births] = j;
+                born[births++] = n;
+                total += std::size_t(n);
+            }
+        }
+    }
+    const std::size_t live = particleCount();
+    if (live + total > std::size_t(std::max(maxParticles, 0))) return false;
+    m_time = time;
+    m_emitDebt = debt;
+    m_playing = playing;
+
+    // Age the living by every step, each particle in step order, eight at a time in vector lanes.
+    using Lanes = float __attribute__((vector_size(16)));
+    float* age = m_age.data();
+    const std::size_t end = m_age.size();
+    std::size_t i = m_head;
+    for (; i + 8 <= end; i += 8) {
+        Lanes a, b;
+        std::memcpy(&a, age + i, sizeof a);
+        std::memcpy(&b, age + i + 4, sizeof b);
+        for (int j = 0; j < count; ++j) {
+            const float s = steps[j];
+            const Lanes step = {s, s, s, s};
+            a += step;
+            b += step;
+        }
+        std::memcpy(age + i, &a, sizeof a);
+        std::memcpy(age + i + 4, &b, sizeof b);
+    }
+    for (; i < end; ++i) {
+        float a = age[i];
+        for (int j = 0; j < count; ++j)
+            a += steps[j];
+        age[i] = a;
+    }
+
+    // Motion from the first step someone is alive through: a step nobody lives through is owed to
+    // no one, so logging it changes nothing. Equal steps go in as one run.
+    int firstLogged = count;
+    if (live > 0)
+        firstLogged = 0;
+    else if (births > 0)
+        firstLogged = bornAt[0] + 1;
+    if (firstLogged < count && m_motionLog.size() + std::size_t(count) >= kMaxPendingMotions) catchUp();
+    const std::uint64_t logStart = m_logEnd;
+    for (int j = firstLogged; j < count;) {
+        int run = j + 1;
+        while (run < count &&
+               std::bit_cast<std::uint32_t>(steps[run]) == std::bit_cast<std::uint32_t>(steps[j]))
+            ++run;
+        prepareMotion(steps[j], c);
+        logMotion(steps[j], c.keep, c.gravityStep, std::uint32_t(run - j));
+        j = run;
+    }
+
+    // The newborns, each aged by the steps after its own.
+    for (int b = 0; b < births; ++b) {
+        const int j = bornAt[b];
+        float a = 0.0f;
+        for (int k = j + 1; k < count; ++k)
+            a += steps[k];
+        const std::uint64_t movedTo = logStart + std::uint64_t(std::max(0, j - firstLogged + 1));
+        for (int n = 0; n < born[b]; ++n) {
+            if (spawn()) {
+                m_age.back() = a;
+                m_movedTo.back() = movedTo;
+            }
+        }
+    }
+
+    unsigned dead = 0;
+    for (std::size_t k = m_head; k < m_age.size(); ++k)
+        dead += unsigned(m_age[k] >= m_lifetime[k]);
+    if (dead > m_dead) removeDead(dead);
+    return true;
+}
+
+// deadCount: the dead from the head on, those already there included. Keeps the survivors in
+// birth order, so the oldest particle's pending steps start the log.
 void ParticleSystem::removeDead(std::size_t deadCount) {
     const std::size_t n = m_age.size();
-    auto dead = [this](std::size_t i) { return m_age[i] >= m_lifetime[i]; };
-    std::size_t first = 0;
-    while (first < n && !dead(first))
-        ++first;
-    std::size_t end = first;
-    while (end < n && dead(end))
-        ++end;
-    std::size_t kept = first;
-    if (first == 0 && end == deadCount) {
-        // The oldest died and nobody else: the usual case, one move per array.
-        auto dropFront = [end](auto& v) { v.erase(v.begin(), v.begin() + std::ptrdiff_t(end)); };
-        dropFront(m_position);
-        dropFront(m_velocity);
-        dropFront(m_movedTo);
-        dropFront(m_age);
-        dropFront(m_lifetime);
-        dropFront(m_size);
-        dropFront(m_colour);
-        kept = n - end;
-    } else {
-        for (std::size_t i = end; i < n; ++i) {
-            if (dead(i)) continue;
-            m_position[kept] = m_position[i];
-            m_velocity[kept] = m_velocity[i];
-            m_movedTo[kept] = m_movedTo[i];
-            m_age[kept] = m_age[i];
-            m_lifetime[kept] = m_lifetime[i];
-            m_size[kept] = m_size[i];
-            m_colour[kept] = m_colour[i];
-            ++kept;
-        }
-        m_position.resize(kept);
-        m_velocity.resize(kept);
-        m_movedTo.resize(kept);
-        m_age.resize(kept);
-        m_lifetime.resize(kept);
-        m_size.resize(kept);
-        m_colour.resize(kept);
+    // The oldest dead, the usual case, go by moving the head past them.
+    while (m_head < n && m_age[m_head] >= m_lifetime[m_head]) {
+        ++m_head;
+        --deadCount;
     }
-    // Entries wholly before the oldest survivor's steps are owed to no one.
-    if (kept == 0) {
-        m_motionLog.clear();
-        m_logStart = m_logEnd;
+    m_dead = deadCount;
+    if (m_head == n) {
+        clearParticles();
         return;
     }
-    const std::uint64_t oldest = m_movedTo.front();
+    if (m_dead * 2 > n - m_head - m_dead) closeUp();
+    // Entries wholly before the oldest survivor's steps are owed to no one.
+    // A short log is left alone: walking it would cost more than it holds.
+    if (m_motionLog.size() < 32) return;
+    const std::uint64_t oldest = m_movedTo[m_head];
     std::size_t owed = 0;
     std::uint64_t start = m_logStart;
     while (owed < m_motionLog.size() && start + m_motionLog[owed].count <= oldest)
@@ -258,6 +387,47 @@ void ParticleSystem::removeDead(std::size_t deadCount) {
     }
 }
 
+// The dead behind the head go, the survivors closing up in birth order.
+void ParticleSystem::closeUp() {
+    const std::size_t n = m_age.size();
+    auto dead = [this](std::size_t i) { return m_age[i] >= m_lifetime[i]; };
+    std::size_t kept = m_head;
+    while (kept < n && !dead(kept))
+        ++kept;
+    for (std::size_t i = kept; i < n; ++i) {
+        if (dead(i)) continue;
+        m_position[kept] = m_position[i];
+        m_velocity[kept] = m_velocity[i];
+        m_movedTo[kept] = m_movedTo[i];
+        m_age[kept] = m_age[i];
+        m_lifetime[kept] = m_lifetime[i];
+        m_size[kept] = m_size[i];
+        m_colour[kept] = m_colour[i];
+        ++kept;
+    }
+    m_position.resize(kept);
+    m_velocity.resize(kept);
+    m_movedTo.resize(kept);
+    m_age.resize(kept);
+    m_lifetime.resize(kept);
+    m_size.resize(kept);
+    m_colour.resize(kept);
+    m_dead = 0;
+}
+
+// Drops the dead slots before the head, one move per array.
+void ParticleSystem::dropFront() {
+    auto drop = [this](auto& v) { v.erase(v.begin(), v.begin() + std::ptrdiff_t(m_head)); };
+    drop(m_position);
+    drop(m_velocity);
+    drop(m_movedTo);
+    drop(m_age);
+    drop(m_lifetime);
+    drop(m_size);
+    drop(m_colour);
+    m_head = 0;
+}
+
 void ParticleSystem::catchUp() const {
     if (m_motionLog.empty()) return;
     const Motion* log = m_motionLog.data();
@@ -265,7 +435,7 @@ void ParticleSystem::catchUp() const {
     // Particles are in birth order, so each one's first pending entry is at or after the last's.
     std::size_t first = 0;
     std::uint64_t firstStart = m_logStart;
-    for (std::size_t i = 0; i < m_age.size(); ++i) {
+    for (std::size_t i = m_head; i < m_age.size(); ++i) {
         while (first < entries && firstStart + log[first].count <= m_movedTo[i])
             firstStart += log[first++].count;
         Vec3 p = m_position[i], v = m_velocity[i];
@@ -288,9 +458,11 @@ void ParticleSystem::catchUp() const {
 
 const std::vector<Particle>& ParticleSystem::particles() const {
     catchUp();
-    m_snapshot.resize(m_age.size());
-    for (std::size_t i = 0; i < m_snapshot.size(); ++i) {
-        Particle& p = m_snapshot[i];
+    m_snapshot.resize(particleCount());
+    for (std::size_t j = 0, i = m_head; j < m_snapshot.size(); ++j, ++i) {
+        while (m_age[i] >= m_lifetime[i])
+            ++i;
+        Particle& p = m_snapshot[j];
         p.position = m_position[i];
         p.velocity = m_velocity[i];
         p.age = m_age[i];
@@ -302,11 +474,11 @@ const std::vector<Particle>& ParticleSystem::particles() const {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(m_age.size()) < maxParticles; ++i)
+    for (int i = 0; i < count && static_cast<int>(particleCount()) < maxParticles; ++i)
         spawn();
 }
 
-void ParticleSystem::spawn() {
+bool ParticleSystem::spawn() {
     const float lifetime = startLifetime.sample();
     const float speed = startSpeed.sample();
     const float size = startSize.sample();
@@ -333,11 +505,19 @@ void ParticleSystem::spawn() {
                    boxSize;
         break;
     }
-    if (lifetime <= 0.0f) return; // no life, no particle (an exhaust turned off)
+    if (lifetime <= 0.0f) return false; // no life, no particle (an exhaust turned off)
     Vec3 velocity = direction * speed;
     if (simulationSpace == SimulationSpace::World && isAttached()) {
         position = transform().transformPoint(position);
         velocity = transform().transformDirection(velocity);
+    }
+    if (m_age.size() == m_age.capacity()) {
+        if (m_head > 0 || m_dead > 0) {
+            if (m_dead > 0) closeUp();
+            dropFront();
+        } else if (m_age.empty()) {
+            reserveRoom();
+        }
     }
     m_position.push_back(position);
     m_velocity.push_back(velocity);
@@ -346,15 +526,17 @@ void ParticleSystem::spawn() {
     m_lifetime.push_back(lifetime);
     m_size.push_back(size);
     m_colour.push_back(colour);
+    return true;
 }
 
 void ParticleSystem::collect(RenderQueue& queue) const {
-    if (m_age.empty()) return;
+    if (particleCount() == 0) return;
     catchUp();
     const Material& m = material ? *material : *defaultParticleMaterial();
     bool local = simulationSpace == SimulationSpace::Local;
     const Mat4 toWorld = transform().drawnMatrix();
-    for (std::size_t i = 0; i < m_age.size(); ++i) {
+    for (std::size_t i = m_head; i < m_age.size(); ++i) {
+        if (m_age[i] >= m_lifetime[i]) continue;
         Vec3 world = local ? Vec3(toWorld * Vec4(m_position[i], 1.0f)) : m_position[i];
         queue.addBillboard(m, world, sizeAt(m_size[i], m_age[i], m_lifetime[i]),
                            colourAt(m_colour[i], m_age[i], m_lifetime[i]));

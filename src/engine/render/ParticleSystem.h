@@ -109,7 +109,7 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
     bool isPlaying() const { return m_playing && !m_paused; }
     bool isPaused() const { return m_paused; }
     bool isEmitting() const { return m_playing && emissionEnabled; }
-    std::size_t particleCount() const { return m_age.size(); }
+    std::size_t particleCount() const { return m_age.size() - m_head - m_dead; }
     // The live particles as they stand now, oldest first: a copy the system refills on each call.
     const std::vector<Particle>& particles() const;
     float time() const { return m_time; }
@@ -139,20 +139,41 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
     // Past this many kept entries everyone is caught up, which bounds the log's memory.
     static constexpr std::size_t kMaxPendingMotions = 512;
 
+    // What every step of one advance shares: nothing moves the system while it advances.
+    struct StepConstants {
+        bool gravityKnown = false;
+        Vec3 gravity{0.0f};
+        std::uint32_t dtBits = 0;
+        float keep = 1.0f;
+        Vec3 gravityStep{0.0f};
+    };
+
+    // Steps taken together per advance: a fast system makes many a frame.
+    static constexpr int kBatchSteps = 32;
+
     void advance(float dt);
-    void step(float dt);
-    void spawn();
+    bool advanceTogether(const float* steps, int count, StepConstants& constants);
+    void step(float dt, StepConstants& constants);
+    void prepareMotion(float dt, StepConstants& constants);
+    bool spawn(); // false: no life, no particle
+    void reserveRoom();
+    void dropFront();
+    void closeUp();
     void removeDead(std::size_t deadCount);
     void clearParticles();
-    void logMotion(float dt, float keep, const Vec3& gravityStep);
+    void logMotion(float dt, float keep, const Vec3& gravityStep, std::uint32_t steps = 1);
     void catchUp() const;
     Vec4 colourAt(const Vec4& start, float age, float lifetime) const;
     float sizeAt(float start, float age, float lifetime) const;
     template <class Fn> void forFamily(bool withChildren, Fn fn);
     template <class Fn> static void forSubtree(GameObject& object, Fn& fn);
 
-    // The live particles, one array per field, oldest first. Positions and velocities are as of
-    // step m_movedTo[i] of the motion log; the rest is always current.
+    // The particles, one array per field, oldest first, from index m_head on: the oldest die
+    // first as a rule, so a death moves the head instead of the arrays, and the dead slots before
+    // it are dropped only when a spawn would otherwise grow the arrays. One that dies behind the
+    // head (a shorter life given later) stays in place, dead for good since ages only grow, until
+    // the dead there (m_dead) outnumber half the living. Positions and velocities are as of step
+    // m_movedTo[i] of the motion log; the rest is always current.
     mutable std::vector<Vec3> m_position;
     mutable std::vector<Vec3> m_velocity;
     mutable std::vector<std::uint64_t> m_movedTo;
@@ -160,6 +181,8 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
     std::vector<float> m_lifetime;
     std::vector<float> m_size;
     std::vector<Vec4> m_colour;
+    std::size_t m_head = 0;
+    std::size_t m_dead = 0;
     mutable std::vector<Motion> m_motionLog; // steps m_logStart.. not yet applied to everyone
     mutable std::uint64_t m_logStart = 0;
     std::uint64_t m_logEnd = 0; // the number of steps ever logged

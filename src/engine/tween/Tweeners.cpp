@@ -32,8 +32,15 @@ Quat RotationTweener::eulerRotation(const Vec3& e) {
         }
         return t.rotation;
     };
-    // The product in fromEuler's order.
-    return turn(1, e.y, kUp) * turn(0, e.x, kRight) * turn(2, e.z, kForward);
+    // The product in fromEuler's order; the same two factors give the same product.
+    const std::uint32_t yaw = std::bit_cast<std::uint32_t>(e.y), pitch = std::bit_cast<std::uint32_t>(e.x);
+    if (!m_yawPitchKnown || m_yawPitchBits[0] != yaw || m_yawPitchBits[1] != pitch) {
+        m_yawPitchKnown = true;
+        m_yawPitchBits[0] = yaw;
+        m_yawPitchBits[1] = pitch;
+        m_yawPitch = turn(1, e.y, kUp) * turn(0, e.x, kRight);
+    }
+    return m_yawPitch * turn(2, e.z, kForward);
 }
 
 void RotationTweener::apply(int cycle, float eased) {

@@ -80,6 +80,10 @@ class RotationTweener : public TweenState {
         Quat rotation{1, 0, 0, 0};
     };
     Turn m_turns[3];
+    // The first two turns' product, kept while both stay: most spin about one axis.
+    bool m_yawPitchKnown = false;
+    std::uint32_t m_yawPitchBits[2] = {0, 0};
+    Quat m_yawPitch{1, 0, 0, 0};
 
     Getter m_getter;
     Setter m_setter;

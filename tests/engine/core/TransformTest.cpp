@@ -1,4 +1,8 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Scene.h"
 
@@ -7,8 +11,8 @@ using namespace engine;
 namespace {
 
 void expectNear(const Vec3& a, const Vec3& b) {
-    EXPECT_LT(glm::length(a - b), 1e-4f) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
-                                         << b.z;
+    EXPECT_LT(glm::length(a - b), 1e-4f)
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 TEST(TransformTest, ChildFollowsParentPose) {
@@ -114,7 +118,8 @@ TEST(TransformTest, SetPositionAndRotationMatchesSettingEachUnderATurnedScaledPa
 // and only with it.
 TEST(TransformTest, EveryMoveReachesTheSubtreeWhateverWasReadBetweenMoves) {
     enum class Read { Nothing, Count, Position, Rotation, Matrix, DrawnPose };
-    for (Read read : {Read::Nothing, Read::Count, Read::Position, Read::Rotation, Read::Matrix, Read::DrawnPose}) {
+    for (Read read :
+         {Read::Nothing, Read::Count, Read::Position, Read::Rotation, Read::Matrix, Read::DrawnPose}) {
         SCOPED_TRACE(int(read));
         Scene scene;
         GameObject& root = scene.createObject("root");
@@ -161,4 +166,38 @@ TEST(TransformTest, EveryMoveReachesTheSubtreeWhateverWasReadBetweenMoves) {
         EXPECT_GT(leaf.transform().changeCount(), settled);
         expectNear(leaf.transform().position(), Vec3(3, 1, 0) + turned * Vec3(0, 0, 1));
     }
+}
+
+// Unturned nodes take a shortcut to their matrix; it must be the full product's to the bit (signed
+// zeros included), or anything compared or drawn from it would change.
+TEST(TransformTest, AnUnturnedNodesMatrixIsTheFullProductToTheBit) {
+    const float tiny = 1e-40f, huge = 3e38f;
+    const struct {
+        Vec3 position;
+        Vec3 scale;
+    } cases[] = {
+        {{1.5f, -2.0f, 3.25f}, {1.0f, 2.0f, 0.5f}}, {{-0.0f, 0.0f, -0.0f}, {1.0f, 1.0f, 1.0f}},
+        {{-0.0f, -7.0f, 0.0f}, {tiny, huge, 3.0f}}, {{huge, -huge, tiny}, {0.25f, 4.0f, 1.0f}},
+        {{1.0f, 2.0f, 3.0f}, {0.0f, 1.0f, 1.0f}},  // a flat node takes the product
+        {{1.0f, 2.0f, 3.0f}, {-1.0f, 1.0f, 2.0f}}, // so does a mirrored one
+        {{-0.0f, 2.0f, 3.0f}, {-0.0f, 1.0f, 2.0f}},
+    };
+    Scene scene;
+    GameObject& parent = scene.createObject("parent");
+    GameObject& child = scene.createObject("child", &parent);
+    parent.transform().setLocalPosition({4.0f, -1.0f, 0.5f});
+    parent.transform().setLocalRotation(fromEuler(10.0f, 30.0f, -5.0f));
+    for (const auto& c : cases)
+        for (Transform* t : {&parent.transform(), &child.transform()}) {
+            t->setLocalPosition(c.position);
+            t->setLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            t->setLocalScale(c.scale);
+            const Mat4 local = glm::translate(Mat4(1.0f), c.position) *
+                               glm::mat4_cast(Quat(1.0f, 0.0f, 0.0f, 0.0f)) * glm::scale(Mat4(1.0f), c.scale);
+            const Mat4 expected = t->parent() ? t->parent()->localToWorldMatrix() * local : local;
+            const Mat4& actual = t->localToWorldMatrix();
+            EXPECT_EQ(std::memcmp(&actual, &expected, sizeof(Mat4)), 0)
+                << (t->parent() ? "child" : "root") << " at " << c.position.x << "," << c.position.y << ","
+                << c.position.z << " scaled " << c.scale.x << "," << c.scale.y << "," << c.scale.z;
+        }
 }

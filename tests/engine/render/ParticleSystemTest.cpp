@@ -191,6 +191,70 @@ TEST_F(ParticleSystemTest, ParticlesEndUpInTheSamePlaceHoweverOftenTheyAreLooked
     }
 }
 
+// A long frame takes its steps together; it must land on the very particles the same steps give
+// one frame at a time, whether the cap turns spawns away or not and however the dead fall.
+TEST_F(ParticleSystemTest, LongFramesLandOnTheParticlesOfShortOnes) {
+    struct Case {
+        const char* name;
+        int maxParticles;
+        FloatRange lifetime;
+        SimulationSpace space;
+        bool looping;
+        float duration;
+        float rate;
+    };
+    const Case cases[] = {
+        {"over the cap, random lives", 12, FloatRange(0.15f, 0.6f), SimulationSpace::Local, true, 1.3f,
+         45.0f},
+        {"about the cap, random lives", 12, FloatRange(0.3f, 0.9f), SimulationSpace::World, true, 1.3f,
+         20.0f},
+        {"under the cap, one life", 1000, FloatRange(0.5f), SimulationSpace::World, true, 1.3f, 45.0f},
+        {"bursts that end", 60, FloatRange(0.2f, 1.5f), SimulationSpace::Local, false, 3.2f, 45.0f},
+    };
+    for (const Case& c : cases) {
+        auto run = [&](int stepsPerFrame, std::vector<std::size_t>& counts) {
+            Random::seed(11);
+            ParticleSystem& ps = add("long frames");
+            ps.transform().setLocalRotation(fromEuler(20.0f, 70.0f, 5.0f));
+            ps.simulationSpace = c.space;
+            ps.shape = EmitterShape::Sphere;
+            ps.rateOverTime = c.rate;
+            ps.maxParticles = c.maxParticles;
+            ps.startLifetime = c.lifetime;
+            ps.startSpeed = FloatRange(1.0f, 3.0f);
+            ps.gravityModifier = 0.7f;
+            ps.drag = 0.4f;
+            ps.looping = c.looping;
+            ps.duration = c.duration;
+            ps.bursts = {{0.0f, 6}, {0.5f, 9}};
+            scene.start();
+            ps.play();
+            for (int f = 0; f < 200 / stepsPerFrame; ++f) {
+                frames(1, 0.02 * stepsPerFrame);
+                counts.push_back(ps.particleCount());
+                if ((f + 1) * stepsPerFrame == 104) ps.emit(5);
+            }
+            std::vector<Particle> out = ps.particles();
+            destroy(ps.gameObject());
+            return out;
+        };
+        std::vector<std::size_t> shortCounts, longCounts;
+        std::vector<Particle> one = run(1, shortCounts), four = run(4, longCounts);
+        ASSERT_EQ(longCounts.size() * 4, shortCounts.size()) << c.name;
+        for (std::size_t f = 0; f < longCounts.size(); ++f)
+            EXPECT_EQ(longCounts[f], shortCounts[f * 4 + 3]) << c.name << " frame " << f;
+        EXPECT_FALSE(one.empty()) << c.name;
+        ASSERT_EQ(four.size(), one.size()) << c.name;
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            EXPECT_EQ(four[i].position, one[i].position) << c.name << " particle " << i;
+            EXPECT_EQ(four[i].velocity, one[i].velocity) << c.name << " particle " << i;
+            EXPECT_EQ(four[i].age, one[i].age) << c.name << " particle " << i;
+            EXPECT_EQ(four[i].lifetime, one[i].lifetime) << c.name << " particle " << i;
+            EXPECT_EQ(four[i].colour, one[i].colour) << c.name << " particle " << i;
+        }
+    }
+}
+
 TEST_F(ParticleSystemTest, ColourSizeAndDragChangeOverEachParticlesLife) {
     ParticleSystem& ps = add();
     ps.simulationSpace = SimulationSpace::World;
