@@ -107,10 +107,16 @@ struct OffscreenGame {
 // wall time of the drawing alone, to the end of the GPU's work, and processCpuMs the CPU time of
 // all the process's threads per frame: llvmpipe draws on threads of its own, which the CPU column
 // (the main thread's) does not count.
-void flyAndDraw(benchmark::State& state, const fs::path& i_Levels, int i_StoredLevel) {
+// i_Effects false switches the main camera's saturation and bloom off, to show what they cost.
+void flyAndDraw(benchmark::State& state, const fs::path& i_Levels, int i_StoredLevel, bool i_Effects = true) {
     OffscreenGame game(state, i_Levels, i_StoredLevel);
     if (!game.window) return;
     engine::Scene& scene = engine::SceneManager::loadScene("Game");
+    if (!i_Effects) {
+        engine::GameObject& eye = glidepath::CameraManager::Instance().MainCamera()->gameObject();
+        eye.getComponent<engine::SaturationEffect>()->setEnabled(false);
+        eye.getComponent<engine::BloomEffect>()->setEnabled(false);
+    }
     engine::Renderer renderer;
     for (int i = 0; i < 60; ++i)
         scene.frame(kFrame);
@@ -169,6 +175,16 @@ void renderedLevel10Frame(benchmark::State& state) {
     flyAndDraw(state, kAssets / "levels", 10);
 }
 BENCHMARK(renderedLevel10Frame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The same frames without the post effects: the difference to renderedLevel10Frame is their cost.
+void renderedLevel10FrameWithoutEffects(benchmark::State& state) {
+    flyAndDraw(state, kAssets / "levels", 10, false);
+}
+BENCHMARK(renderedLevel10FrameWithoutEffects)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->Repetitions(3)

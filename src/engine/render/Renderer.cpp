@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BlurKernel.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/Light.h"
@@ -143,7 +144,6 @@ struct Renderer::Impl : OverlayPainter {
                                   shaders::kDynamicFragmentBody};
     GlProgram skyProgram{shaders::kSkyVertex, shaders::kSkyFragment};
     GlProgram brightProgram{shaders::kFullscreenVertex, shaders::kBrightFragment};
-    GlProgram blurProgram{shaders::kFullscreenVertex, shaders::kBlurFragment};
     GlProgram compositeProgram{shaders::kFullscreenVertex, shaders::kCompositeFragment};
     GlCache cache;
     GLuint whiteTexture = 0;
@@ -159,6 +159,38 @@ struct Renderer::Impl : OverlayPainter {
     };
     std::map<std::pair<int, int>, PostBuffers> postBuffers;
     PostBuffers* currentPost = nullptr;
+    // The glow's blur passes for the last settings seen.
+    float blurSize = -1.0f;
+    int blurIterations = 0;
+    std::vector<BlurKernel::Pass> blurPasses;
+    // Blur programs by their count of fetches, each made when first drawn with.
+    std::map<std::size_t, std::unique_ptr<GlProgram>> blurPrograms;
+    GlProgram& blurProgram(std::size_t fetches) {
+        std::unique_ptr<GlProgram>& p = blurPrograms[fetches];
+        if (!p) {
+            std::string count = std::to_string(fetches);
+            std::string source = shaders::kBlurFragmentHead;
+            source.replace(source.find("FETCHES"), 7, count);
+            for (std::size_t k = 0; k < fetches; ++k) {
+                std::string line = shaders::kBlurFetch;
+                std::string index = std::to_string(k);
+                for (std::size_t at = line.find('K'); at != std::string::npos; at = line.find('K', at))
+                    line.replace(at, 1, index);
+                source += line;
+            }
+            source += shaders::kBlurFragmentTail;
+            p = std::make_unique<GlProgram>(shaders::kFullscreenVertex, source.c_str());
+        }
+        return *p;
+    }
+    const std::vector<BlurKernel::Pass>& blurPassesFor(const BloomEffect& bloom) {
+        if (bloom.blurSize != blurSize || bloom.blurIterations != blurIterations) {
+            blurSize = bloom.blurSize;
+            blurIterations = bloom.blurIterations;
+            blurPasses = BlurKernel::passes(blurSize, blurIterations);
+        }
+        return blurPasses;
+    }
     // A camera with effects leaves its scene's depth to be copied into its target; the copy waits
     // until something needs that depth, since a later camera on the target clears it unread.
     struct PendingDepth {
@@ -739,18 +771,18 @@ struct Renderer::Impl : OverlayPainter {
             brightProgram.set("uSourceTexel", Vec2(1.0f / target.width, 1.0f / target.height));
             glBindTexture(GL_TEXTURE_2D, postScene.colour);
             fullscreen();
-            blurProgram.use();
-            blurProgram.set("uSource", 0);
-            int iterations = std::clamp(bloom->blurIterations, 1, 8);
-            for (int i = 0; i < iterations; ++i) {
-                // Each pass spreads a little wider, like stacking larger kernels.
-                float spread = std::max(0.0f, bloom->blurSize) * (1.0f + 0.5f * static_cast<float>(i));
+            for (const BlurKernel::Pass& blurPass : blurPassesFor(*bloom)) {
+                GlProgram& blur = blurProgram(blurPass.size());
+                blur.use();
+                blur.set("uSource", 0);
+                glUniform2fv(blur.location("uFetches"), static_cast<GLsizei>(blurPass.size()),
+                             &blurPass[0].offset);
                 glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
-                blurProgram.set("uStep", Vec2(spread / bw, 0.0f));
+                blur.set("uDirection", Vec2(1.0f / bw, 0.0f));
                 glBindTexture(GL_TEXTURE_2D, bloomA.colour);
                 fullscreen();
                 glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
-                blurProgram.set("uStep", Vec2(0.0f, spread / bh));
+                blur.set("uDirection", Vec2(0.0f, 1.0f / bh));
                 glBindTexture(GL_TEXTURE_2D, bloomB.colour);
                 fullscreen();
             }

@@ -216,19 +216,23 @@ void main() {
 }
 )";
 
-inline constexpr const char* kBlurFragment = R"(#version 330 core
+// One pass of the glow's blur along uDirection: each fetch's offset (x, in texels) and weight (y);
+// a fetch between two texels reads both, mixed by the linear filter (BlurKernel). The renderer
+// writes out one line per fetch after the head (kBlurFetch with K the fetch's index), so each
+// program has its count of fetches unrolled: llvmpipe reads a uniform at a constant index once
+// for all pixels.
+inline constexpr const char* kBlurFragmentHead = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
-uniform vec2 uStep; // texel offset along the blur direction, times the spread
+uniform vec2 uDirection; // one texel along the blur
+uniform vec2 uFetches[FETCHES];
 out vec4 fragColour;
 void main() {
-    const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
-    vec3 sum = texture(uSource, vUv).rgb * w[0];
-    for (int i = 1; i < 5; ++i) {
-        sum += texture(uSource, vUv + uStep * float(i)).rgb * w[i];
-        sum += texture(uSource, vUv - uStep * float(i)).rgb * w[i];
-    }
-    fragColour = vec4(sum, 1.0);
+    vec3 sum = vec3(0.0);
+)";
+inline constexpr const char* kBlurFetch =
+    "    sum += texture(uSource, vUv + uDirection * uFetches[K].x).rgb * uFetches[K].y;\n";
+inline constexpr const char* kBlurFragmentTail = R"(    fragColour = vec4(sum, 1.0);
 }
 )";
 

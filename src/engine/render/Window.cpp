@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -109,7 +110,6 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         window->m_height = options.height;
     }
     Screen::setSize(window->m_width, window->m_height);
-    window->m_lastSwap = SDL_GetPerformanceCounter();
     return window;
 }
 
@@ -196,17 +196,14 @@ std::vector<WindowEvent> Window::pollEvents() {
 void Window::swap() {
     SDL_GL_SwapWindow(sdl(m_window));
     int fps = Time::targetFrameRate();
-    if (!m_offscreen && fps > 0) {
-        // Vsync may be off or ignored (Xvfb); sleep away what is left of the frame either way.
-        const Uint64 frequency = SDL_GetPerformanceFrequency();
-        const Uint64 period = frequency / static_cast<Uint64>(fps);
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (now - m_lastSwap < period) {
-            Uint32 ms = static_cast<Uint32>((period - (now - m_lastSwap)) * 1000 / frequency);
-            if (ms > 0) SDL_Delay(ms);
-        }
+    if (m_offscreen || fps <= 0) {
+        m_pacer.reset();
+        return;
     }
-    m_lastSwap = SDL_GetPerformanceCounter();
+    // Vsync may be off or ignored (Xvfb); sleep away what is left of the frame either way.
+    auto seconds = [] { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); };
+    double wait = m_pacer.wait(seconds(), 1.0 / fps);
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 std::string Window::videoDriver() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FramePacer.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -56,7 +57,8 @@ class Window {
     // Drains SDL's queue. Focus and minimise changes are also passed to Application::notifyFocus
     // and notifyPause, and a resize updates Screen. Key repeats are dropped.
     std::vector<WindowEvent> pollEvents();
-    // Shows the drawn frame, then waits out the rest of the frame time for Time::targetFrameRate.
+    // Shows the drawn frame, then waits out the rest of the frame time for Time::targetFrameRate
+    // (FramePacer: a late frame is made up by the next ones).
     void swap();
 
     int width() const { return m_width; }
@@ -79,7 +81,7 @@ class Window {
     int m_height = 0;
     bool m_offscreen = false;
     bool m_closeRequested = false;
-    std::uint64_t m_lastSwap = 0;
+    FramePacer m_pacer;
 };
 
 } // namespace engine

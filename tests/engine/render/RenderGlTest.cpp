@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/BlurKernel.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -330,6 +333,88 @@ TEST_F(RenderGlTest, BloomSpreadsBrightLightBeyondTheObject) {
     glow->colour = Vec4(0.4f, 0.4f, 0.4f, 1.0f);
     Image dim = draw(gl);
     EXPECT_TRUE(near(at(dim, edge), Vec4(0, 0, 0, 1))) << "below the threshold nothing glows";
+}
+
+// The glow as first drawn, worked out on the CPU from the picture without it: a quarter-size
+// picture of the bright parts (each texel the mean of a 4 x 4 block above the threshold), the
+// rounds of nine taps along x then y one by one with clamped edges, then the scene plus the
+// glow read back at full size through the linear filter, times the intensity.
+Image glowAsFirstDrawn(const Image& plain, const BloomEffect& bloom) {
+    int bw = plain.width / 4, bh = plain.height / 4;
+    std::vector<Vec3> glow(static_cast<std::size_t>(bw * bh));
+    auto cell = [&](std::vector<Vec3>& g, int x, int y) -> Vec3& {
+        return g[static_cast<std::size_t>(std::clamp(y, 0, bh - 1) * bw + std::clamp(x, 0, bw - 1))];
+    };
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            Vec3 c(0.0f);
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    c += Vec3(plain.pixel(4 * x + i, 4 * y + j)) / 16.0f;
+            float b = std::max({c.r, c.g, c.b});
+            cell(glow, x, y) = c * (std::max(b - bloom.threshold, 0.0f) / std::max(b, 1e-4f));
+        }
+    auto sample = [&](std::vector<Vec3>& g, float x, float y) {
+        float fx = std::floor(x), fy = std::floor(y), tx = x - fx, ty = y - fy;
+        int ix = int(fx), iy = int(fy);
+        return glm::mix(glm::mix(cell(g, ix, iy), cell(g, ix + 1, iy), tx),
+                        glm::mix(cell(g, ix, iy + 1), cell(g, ix + 1, iy + 1), tx), ty);
+    };
+    for (int round = 0; round < bloom.blurIterations; ++round) {
+        float spread = bloom.blurSize * (1.0f + 0.5f * float(round));
+        for (Vec2 axis : {Vec2(1, 0), Vec2(0, 1)}) {
+            std::vector<Vec3> out(glow.size(), Vec3(0.0f));
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw; ++x)
+                    for (int k = -4; k <= 4; ++k) {
+                        Vec2 at = Vec2(x, y) + axis * spread * float(k);
+                        cell(out, x, y) += BlurKernel::kWeights[std::abs(k)] * sample(glow, at.x, at.y);
+                    }
+            glow = out;
+        }
+    }
+    Image expected = plain;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            Vec3 g = sample(glow, (x + 0.5f) / 4.0f - 0.5f, (y + 0.5f) / 4.0f - 0.5f);
+            Vec3 c = glm::min(Vec3(plain.pixel(x, y)) + g * bloom.intensity, Vec3(1.0f));
+            expected.setPixel(x, y, Vec4(c, 1.0f));
+        }
+    return expected;
+}
+
+// The game's glow (its rounds merged into one pass each way) and a wide one (a pass per round)
+// both come out as the rounds drawn one by one would.
+TEST_F(RenderGlTest, BloomMatchesTheGlowWorkedOutRoundByRound) {
+    GlTestContext gl(true, 128, 192);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    camera.backgroundColour = Vec4(0, 0, 0, 1);
+    addBox(Vec3(0.5f, -0.5f, 10), unlit(Vec4(1.0f, 0.9f, 0.7f, 1.0f)), 1.5f);
+    addBox(Vec3(-1.5f, 2.5f, 10), unlit(Vec4(0.95f, 0.95f, 0.95f, 1.0f)), 0.5f);
+    Image plain = draw(gl);
+    BloomEffect& bloom = camera.gameObject().addComponent<BloomEffect>();
+    bloom.threshold = 0.5f;
+    bloom.intensity = 1.5f;
+    for (auto [size, iterations] : {std::pair(1.0f, 2), std::pair(2.0f, 3)}) {
+        bloom.blurSize = size;
+        bloom.blurIterations = iterations;
+        Image drawn = draw(gl);
+        Image expected = glowAsFirstDrawn(plain, bloom);
+        int off = 0, glowing = 0;
+        for (int y = 0; y < plain.height; ++y)
+            for (int x = 0; x < plain.width; ++x) {
+                glowing += drawn.pixel(x, y).r > plain.pixel(x, y).r + 4.0f / 255.0f;
+                if (!near(drawn.pixel(x, y), expected.pixel(x, y), 4.0f / 255.0f)) {
+                    if (++off <= 3)
+                        ADD_FAILURE()
+                            << "size " << size << " at " << x << ", " << y << ": " << show(drawn.pixel(x, y))
+                            << " expected " << show(expected.pixel(x, y));
+                }
+            }
+        EXPECT_EQ(off, 0) << "size " << size;
+        EXPECT_GT(glowing, 500) << "size " << size << ": the glow shows";
+    }
 }
 
 TEST_F(RenderGlTest, TransparentGeometryBlendsFromTheFarthestForward) {
