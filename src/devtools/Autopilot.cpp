@@ -201,8 +201,27 @@ bool Autopilot::tapButton(const engine::GameObject& i_Within, const char* i_Name
 }
 
 // The rate-us popup covers everything while it shows; it is answered "Later".
+// The popup is built once, as a root of the scene: it is looked for among the roots (switched off
+// or not) after the hierarchy changed until found, and through the whole scene when it is no root.
+const engine::GameObject* Autopilot::rateUsPopup() const {
+    constexpr std::string_view k_Name = "RateUsPopUp";
+    if (!m_RateUs || m_RateUs->name() != k_Name) {
+        m_RateUs = nullptr;
+        if (m_RateUsSearched != scene().hierarchyVersion()) {
+            m_RateUsSearched = scene().hierarchyVersion();
+            for (engine::Transform* root : scene().roots())
+                if (root->gameObject().name() == k_Name) {
+                    m_RateUs = engine::Ref<engine::GameObject>(root->gameObject());
+                    break;
+                }
+        }
+        if (!m_RateUs) return scene().find(k_Name);
+    }
+    return m_RateUs->activeInHierarchy() ? m_RateUs.get() : nullptr;
+}
+
 bool Autopilot::answerRateUs() {
-    const engine::GameObject* popup = scene().find("RateUsPopUp");
+    const engine::GameObject* popup = rateUsPopup();
     if (!popup || !popup->activeInHierarchy()) return false;
     if (m_Down) {
         release();
@@ -563,11 +582,21 @@ void Autopilot::dodge(const PlaneMovement& i_Plane, Plan& io_Plan) {
     const Vec3 sideways = glm::normalize(Vec3(course.z, 0.0f, -course.x));
     const std::array<Vec3, 5> offsets{Vec3(0.0f), Vec3(0.0f, 18.0f, 0.0f), Vec3(0.0f, -14.0f, 0.0f),
                                       sideways * 22.0f, sideways * -22.0f};
+    // The most the plane and a mover can close on each other within the horizon, beyond the
+    // distance between them now; the bound is a little loose, to cover rounding.
+    const float reachTime = k_Horizon + 0.2f;
+    auto reach = [&](const Mover& i_Mover, const Vec3& i_Offset) {
+        return (speed * glm::length(course) + glm::length(i_Mover.velocity)) * reachTime +
+               glm::length(i_Offset);
+    };
+    // A mover that cannot come within `worst` of the plane leaves the smallest margin as it is.
     auto margin = [&](const Vec3& i_Offset) {
         float worst = std::numeric_limits<float>::max();
         for (const Mover& mover : m_Movers) {
             if (!mover.seen || glm::length(mover.velocity) < 0.5f) continue;
-            if (glm::length(mover.position - position) > 400.0f) continue;
+            float apart = glm::length(mover.position - position);
+            if (apart > 400.0f) continue;
+            if (apart - reach(mover, i_Offset) - mover.radius > worst + 1.0f) continue;
             for (float t = 0.0f; t <= k_Horizon; t += 0.1f) {
                 Vec3 plane = position + course * speed * t + i_Offset * std::min(1.0f, t / k_Shift);
                 Vec3 other = mover.position + mover.velocity * t;
@@ -576,12 +605,33 @@ void Autopilot::dodge(const PlaneMovement& i_Plane, Plan& io_Plan) {
         }
         return worst;
     };
+    // Whether every mover keeps more than k_Clearance from the course straight on, as
+    // margin(0) > k_Clearance tells, and done at the first that comes too close. Straight on, both
+    // move in straight lines, so the nearest they come within the horizon has a closed form: a
+    // mover that stays clear by more than rounding could matter is not followed step by step.
+    auto clearAhead = [&] {
+        for (const Mover& mover : m_Movers) {
+            if (!mover.seen || glm::length(mover.velocity) < 0.5f) continue;
+            if (glm::length(mover.position - position) > 400.0f) continue;
+            Vec3 apart = position - mover.position;
+            Vec3 closing = course * speed - mover.velocity;
+            float rate = glm::dot(closing, closing);
+            float when = rate > 0.0f ? std::clamp(-glm::dot(apart, closing) / rate, 0.0f, k_Horizon) : 0.0f;
+            if (glm::length(apart + closing * when) - mover.radius > k_Clearance + 1.0f) continue;
+            for (float t = 0.0f; t <= k_Horizon; t += 0.1f) {
+                Vec3 plane = position + course * speed * t;
+                Vec3 other = mover.position + mover.velocity * t;
+                if (glm::length(plane - other) - mover.radius <= k_Clearance) return false;
+            }
+        }
+        return true;
+    };
     float now = engine::Time::time();
     if (now < m_DodgeUntil) {
         io_Plan.goal += m_Dodge;
         return;
     }
-    if (margin(Vec3(0.0f)) > k_Clearance) return;
+    if (clearAhead()) return;
     // The height over the ground only matters for a dodge downward, so it is measured only when
     // a dodge is being chosen.
     float ground = 0.0f;

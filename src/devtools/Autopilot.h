@@ -74,6 +74,7 @@ class Autopilot : public engine::Behaviour {
     void endLevel();
     bool tapButton(const engine::GameObject& i_Within, const char* i_Name);
     bool answerRateUs();
+    const engine::GameObject* rateUsPopup() const;
     void fly(PlaneMovement& i_Plane);
     void resetFlight();
     bool closeHints();
@@ -132,6 +133,8 @@ class Autopilot : public engine::Behaviour {
     int m_MoversLevel = -1;
     mutable std::vector<engine::Ref<FuelPlaneMovement>> m_Tankers;
     mutable engine::Ref<engine::GameObject> m_TankersLevel;
+    mutable engine::Ref<engine::GameObject> m_RateUs;
+    mutable std::uint64_t m_RateUsSearched = 0; // the hierarchy version of the last look
     float m_LastSighting = 0.0f;
     engine::Vec3 m_Dodge{0.0f};
     float m_DodgeUntil = -1.0f;

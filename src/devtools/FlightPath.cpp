@@ -17,6 +17,7 @@ FlightPath::FlightPath(std::vector<engine::Vec3> i_Points) : m_Points(std::move(
 
 float FlightPath::progress(const engine::Vec3& i_Position) const {
     if (m_Points.empty()) return 0.0f;
+    if (m_HasLast && i_Position == m_LastPosition) return m_LastProgress;
     float best = std::numeric_limits<float>::max();
     float bestAlong = 0.0f;
     for (std::size_t i = 0; i + 1 < m_Points.size(); ++i) {
@@ -29,6 +30,9 @@ float FlightPath::progress(const engine::Vec3& i_Position) const {
             bestAlong = m_Cumulative[i] + t * (m_Cumulative[i + 1] - m_Cumulative[i]);
         }
     }
+    m_LastPosition = i_Position;
+    m_LastProgress = bestAlong;
+    m_HasLast = true;
     return bestAlong;
 }
 

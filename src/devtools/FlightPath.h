@@ -30,6 +30,10 @@ class FlightPath {
   private:
     std::vector<engine::Vec3> m_Points;
     std::vector<float> m_Cumulative;
+    // The last answer of progress(): a frame asks it several times for the same position.
+    mutable engine::Vec3 m_LastPosition{0.0f};
+    mutable float m_LastProgress = 0.0f;
+    mutable bool m_HasLast = false;
 };
 
 } // namespace glidepath

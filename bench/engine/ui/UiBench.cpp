@@ -74,6 +74,21 @@ void BM_Layout300Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_Layout300Widgets);
 
+// One panel of the 300 widgets resized between layouts, as a counter or a flying coin is each frame.
+void BM_LayoutAfterOneEdit300Widgets(benchmark::State& state) {
+    Screen300 s;
+    s.canvas->updateLayout();
+    RectTransform& panel = RectTransform::of(s.canvas->transform().child(50).gameObject());
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        panel.setSizeDelta(Vec2(wide ? 520.0f : 500.0f, 180.0f));
+        s.canvas->updateLayout();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LayoutAfterOneEdit300Widgets);
+
 void BM_LayoutAndDrawList300Widgets(benchmark::State& state) {
     Screen300 s;
     UiDrawList list;

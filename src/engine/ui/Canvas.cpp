@@ -12,10 +12,16 @@
 namespace engine {
 
 const Canvas::Parts& Canvas::parts() const {
-    if (m_parts.hierarchy != scene().hierarchyVersion() || !m_parts.rect) {
+    return parts(scene().hierarchyVersion());
+}
+
+const Canvas::Parts& Canvas::parts(std::uint64_t hierarchy) const {
+    if (m_parts.hierarchy != hierarchy || !m_parts.rect) {
         m_parts.rect = Ref<RectTransform>(RectTransform::of(gameObject())); // may add one
         m_parts.scaler = Ref<CanvasScaler>(getComponent<CanvasScaler>());
-        m_parts.hierarchy = scene().hierarchyVersion();
+        m_parts.root = isRootCanvas();
+        m_parts.parentRect = m_parts.rect->parentRect() != nullptr;
+        m_parts.hierarchy = hierarchy;
     }
     return m_parts;
 }
@@ -50,34 +56,103 @@ void layoutTree(Transform& t) {
 } // namespace
 
 void Canvas::updateLayout() {
-    RectTransform& root = rectTransform();
-    if (m_mode == RenderMode::ScreenSpaceOverlay && isRootCanvas()) {
-        float s = scaleFactor();
+    const std::uint64_t hierarchy = gameObject().scene().hierarchyVersion();
+    const Parts& own = parts(hierarchy);
+    RectTransform& root = *own.rect;
+    if (m_mode == RenderMode::ScreenSpaceOverlay && own.root) {
         Vec2 window = UiSpace::windowSize();
-        // Set only when they differ: each setter lays the rectangle out again.
-        if (root.anchorMin() != Vec2(0.0f) || root.anchorMax() != Vec2(0.0f))
-            root.setAnchors(Vec2(0.0f), Vec2(0.0f));
-        if (root.pivot() != Vec2(0.5f)) root.setPivot(Vec2(0.5f));
-        if (root.sizeDelta() != window / s) root.setSizeDelta(window / s);
-        // World units on an overlay are screen pixels, wherever the canvas hangs in the hierarchy.
-        Vec3 parentScale = transform().parent() ? transform().parent()->lossyScale() : Vec3(1.0f);
-        Vec3 scale(s / parentScale.x, s / parentScale.y, 1.0f / parentScale.z);
-        Vec3 centre(window * 0.5f, 0.0f);
-        // Only real changes, so the tree's cached matrices survive a still frame.
-        if (transform().rotation() != Quat(1.0f, 0.0f, 0.0f, 0.0f))
-            transform().setRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
-        if (transform().localScale() != scale) transform().setLocalScale(scale);
-        if (transform().position() != centre) transform().setPosition(centre);
-        root.applyLayout();
+        const CanvasScaler* scaler = own.scaler.get();
+        float s = scaler ? scaler->scaleFactorFor(window) : m_scaleFactor; // scaleFactor()
+        // The pointer asks for a layout at every event and the frame once more: while the window,
+        // the scale and the canvas's pose are as the last layout left them and nobody edited the
+        // rectangle, every write below would be skipped.
+        const bool placed = m_placed.valid && m_placed.scale == s && m_placed.window == window &&
+                            m_placed.change == transform().changeCount() && !own.parentRect &&
+                            m_edited.rects.empty();
+        if (placed && m_laidOut.hierarchy == hierarchy && m_hasLaidOut) return; // nothing to write
+        if (!placed) {
+            // Set only when they differ: each setter lays the rectangle out again.
+            if (root.anchorMin() != Vec2(0.0f) || root.anchorMax() != Vec2(0.0f))
+                root.setAnchors(Vec2(0.0f), Vec2(0.0f));
+            if (root.pivot() != Vec2(0.5f)) root.setPivot(Vec2(0.5f));
+            if (root.sizeDelta() != window / s) root.setSizeDelta(window / s);
+            // World units on an overlay are screen pixels, wherever the canvas hangs in the hierarchy.
+            Vec3 parentScale = transform().parent() ? transform().parent()->lossyScale() : Vec3(1.0f);
+            Vec3 scale(s / parentScale.x, s / parentScale.y, 1.0f / parentScale.z);
+            Vec3 centre(window * 0.5f, 0.0f);
+            // Only real changes, so the tree's cached matrices survive a still frame.
+            if (transform().rotation() != Quat(1.0f, 0.0f, 0.0f, 0.0f))
+                transform().setRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            if (transform().localScale() != scale) transform().setLocalScale(scale);
+            if (transform().position() != centre) transform().setPosition(centre);
+            root.applyLayout();
+            m_placed = Placement{true, s, window, transform().changeCount()};
+        }
     } else {
         root.applyLayout();
     }
-    // The pointer asks for a layout at every event and the frame once more: most find nothing
-    // changed since the last.
-    if (m_hasLaidOut && layoutStamp() == m_laidOut) return;
-    layoutTree(transform());
-    m_laidOut = layoutStamp(); // after its own writes, so the next still frame matches
-    m_hasLaidOut = true;
+    layoutBelow(own, hierarchy);
+}
+
+namespace {
+
+bool activeUpTo(const Transform& from, const Transform& top) {
+    for (const Transform* t = &from; t; t = t->parent()) {
+        if (t == &top) return true;
+        if (!t->gameObject().activeSelf()) return false;
+    }
+    return false;
+}
+
+} // namespace
+
+// Whether a layout of the whole tree reaches the element: it hangs below the canvas on objects
+// that are switched on.
+bool Canvas::laidOutFromHere(const RectTransform& rect) const {
+    return activeUpTo(rect.transform(), transform());
+}
+
+void Canvas::layoutBelow(const Parts& own, std::uint64_t hierarchy) {
+    if (!own.root) {
+        // A canvas inside another is laid out with the outer one, which hears the edits below
+        // both; laid out on its own it goes by every edit anywhere.
+        if (m_hasLaidOut && layoutStamp() == m_laidOut) return;
+        layoutTree(transform());
+        m_laidOut = layoutStamp();
+        m_hasLaidOut = true;
+        return;
+    }
+    if (!m_hasLaidOut || m_laidOut.hierarchy != hierarchy) {
+        layoutTree(transform());
+        m_laidOut = layoutStamp();
+        m_hasLaidOut = true;
+        m_edited.clear();
+        return;
+    }
+    if (m_edited.rects.empty()) return;
+    // An element's place hangs on its own values and its parent's size, so what an edit moves lies
+    // in the edited element's subtree.
+    for (const Ref<RectTransform>& ref : m_edited.rects) {
+        RectTransform* rect = ref.get();
+        if (!rect || !laidOutFromHere(*rect)) continue;
+        if (&rect->transform() != &transform()) rect->applyLayout();
+        layoutTree(rect->transform());
+    }
+    m_edited.clear();
+}
+
+void Canvas::noteEdited(RectTransform& rect) {
+    RectTransform::CanvasLink& link = rect.m_link;
+    if (link.queuedOn.get() == this && link.queuedGeneration == m_edited.generation) return;
+    link.queuedOn = Ref<Canvas>(*this);
+    link.queuedGeneration = m_edited.generation;
+    m_edited.rects.emplace_back(rect);
+}
+
+void Canvas::onEnable() {
+    CanvasRegistry* registry = CanvasRegistry::of(scene());
+    if (!registry) registry = &scene().addService<CanvasRegistry>();
+    registry->add(*this);
 }
 
 Canvas::LayoutStamp Canvas::layoutStamp() const {
@@ -126,6 +201,7 @@ bool hidesSubtree(const CanvasGroup& group) {
 
 bool Canvas::candidatesCurrent() const {
     if (m_candidates.hierarchy != scene().hierarchyVersion()) return false;
+    if (m_candidates.targetChanges != Graphic::raycastTargetChanges()) return false;
     for (const auto& [group, hid] : m_candidates.groups)
         if (!group || hidesSubtree(*group) != hid) return false;
     return true;
@@ -142,7 +218,8 @@ void Canvas::collectCandidates(Transform& t) const {
         }
     if (hidden) return;
     for (const auto& c : go.components())
-        if (auto* g = componentCast<Graphic>(c.get())) m_candidates.graphics.emplace_back(g);
+        if (auto* g = componentCast<Graphic>(c.get()); g && g->raycastTarget())
+            m_candidates.graphics.emplace_back(g);
     for (Transform* child : t.children())
         collectCandidates(*child);
 }
@@ -156,6 +233,7 @@ Graphic* Canvas::raycast(Vec2 window) const {
         m_candidates.graphics.clear();
         collectCandidates(transform());
         m_candidates.hierarchy = scene().hierarchyVersion();
+        m_candidates.targetChanges = Graphic::raycastTargetChanges();
     }
     for (auto it = m_candidates.graphics.rbegin(); it != m_candidates.graphics.rend(); ++it) {
         Graphic* g = it->get();
@@ -230,20 +308,108 @@ void Canvas::inDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
     sortForDrawing(out);
 }
 
+CanvasRegistry* CanvasRegistry::of(const Scene& scene) {
+    return scene.service<CanvasRegistry>();
+}
+
+void CanvasRegistry::add(Canvas& canvas) {
+    for (const Ref<Canvas>& c : m_canvases)
+        if (c.get() == &canvas) return;
+    std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
+    m_canvases.emplace_back(canvas);
+    ++m_version;
+}
+
+namespace {
+
+// Where an object stands in a walk of the whole hierarchy: its root's place among the scene's
+// roots, then its place among its siblings at each level down.
+void hierarchyPath(const Transform& t, std::vector<std::size_t>& path) {
+    path.clear();
+    for (const Transform* node = &t; node; node = node->parent())
+        path.push_back(node->siblingIndex());
+    std::reverse(path.begin(), path.end());
+}
+
+std::size_t componentIndex(const Canvas& canvas) {
+    const auto& components = canvas.gameObject().components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == &canvas) return i;
+    return components.size();
+}
+
+} // namespace
+
+// The root canvases of the scene's active objects, in hierarchy order (the order a walk of the
+// whole hierarchy meets them in), from the canvases that have gone live.
+void CanvasOrder::findRoots(const Scene& scene) {
+    m_roots.clear();
+    std::size_t found = 0; // the entries of m_paths in use; the others keep their buffers
+    if (const CanvasRegistry* registry = CanvasRegistry::of(scene)) {
+        for (const Ref<Canvas>& ref : registry->canvases()) {
+            Canvas* c = ref.get();
+            if (!c || c->isRetired() || !c->isAttached() || !c->gameObject().activeInHierarchy() ||
+                !c->isRootCanvas())
+                continue;
+            if (m_paths.size() <= found) m_paths.emplace_back();
+            auto& [path, canvas] = m_paths[found++];
+            hierarchyPath(c->transform(), path);
+            path.push_back(componentIndex(*c));
+            canvas = c;
+        }
+    }
+    const auto end = m_paths.begin() + static_cast<std::ptrdiff_t>(found);
+    std::sort(m_paths.begin(), end);
+    for (std::size_t i = 0; i < found; ++i)
+        m_roots.push_back(Root{Ref<Canvas>(m_paths[i].second), i, false, 0});
+}
+
+// Drawing order: world-space canvases first (overlays draw over the 3D view and its canvases),
+// then by sorting order, ties in hierarchy order.
+void CanvasOrder::sortRoots() {
+    for (Root& r : m_roots)
+        if (Canvas* c = r.canvas.get()) {
+            r.world = c->renderMode() == Canvas::RenderMode::WorldSpace;
+            r.sortingOrder = c->sortingOrder();
+        }
+    auto before = [](const Root& a, const Root& b) {
+        if (a.world != b.world) return a.world;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.hierarchyIndex < b.hierarchyIndex;
+    };
+    // An insertion sort: a scene holds a handful of canvases, and std::sort may take a buffer.
+    for (std::size_t i = 1; i < m_roots.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(m_roots[j], m_roots[j - 1]); --j)
+            std::swap(m_roots[j], m_roots[j - 1]);
+}
+
 const std::vector<Canvas*>& CanvasOrder::of(const Scene& scene) {
-    if (m_scene != &scene || m_hierarchy != scene.hierarchyVersion()) {
+    const CanvasRegistry* registry = CanvasRegistry::of(scene);
+    const std::uint64_t joined = registry ? registry->version() : 0;
+    if (m_scene != &scene || m_hierarchy != scene.hierarchyVersion() || m_registry != joined) {
         // Which canvases are roots depends on the hierarchy alone.
-        m_roots.clear();
-        scene.findObjectsOfType(m_order);
-        for (Canvas* c : m_order)
-            if (c->isRootCanvas()) m_roots.emplace_back(c);
+        findRoots(scene);
+        sortRoots();
         m_scene = &scene;
         m_hierarchy = scene.hierarchyVersion();
+        m_registry = joined;
     }
     m_order.clear();
-    for (const Ref<Canvas>& c : m_roots)
-        if (c && c->isLive()) m_order.push_back(c.get());
-    sortForDrawing(m_order);
+    bool sorted = true;
+    for (const Root& r : m_roots) {
+        Canvas* c = r.canvas.get();
+        if (!c) continue;
+        if ((c->renderMode() == Canvas::RenderMode::WorldSpace) != r.world ||
+            c->sortingOrder() != r.sortingOrder)
+            sorted = false;
+        if (c->isLive()) m_order.push_back(c);
+    }
+    if (!sorted) {
+        sortRoots();
+        m_order.clear();
+        for (const Root& r : m_roots)
+            if (Canvas* c = r.canvas.get(); c && c->isLive()) m_order.push_back(c);
+    }
     return m_order;
 }
 

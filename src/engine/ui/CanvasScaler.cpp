@@ -4,12 +4,9 @@
 
 namespace engine {
 
-float CanvasScaler::scaleFactorFor(Vec2 windowSize) const {
-    if (m_mode == ScaleMode::ConstantPixelSize) return m_constant;
+float CanvasScaler::workOutFactor(Vec2 windowSize) const {
     if (m_reference.x <= 0.0f || m_reference.y <= 0.0f || windowSize.x <= 0.0f || windowSize.y <= 0.0f)
         return 1.0f;
-    if (windowSize == m_lastWindow && m_reference == m_lastReference && m_match == m_lastMatch)
-        return m_lastFactor;
     float logWidth = std::log2(windowSize.x / m_reference.x);
     float logHeight = std::log2(windowSize.y / m_reference.y);
     m_lastWindow = windowSize;

@@ -27,14 +27,22 @@ class CanvasScaler : public Cloneable<CanvasScaler, Component> {
     float constantScaleFactor() const { return m_constant; }
     void setConstantScaleFactor(float f) { m_constant = f; }
 
-    float scaleFactorFor(Vec2 windowSize) const;
+    float scaleFactorFor(Vec2 windowSize) const {
+        if (m_mode == ScaleMode::ConstantPixelSize) return m_constant;
+        // Canvases ask every frame: the last answer holds while what it was worked out from does.
+        if (windowSize == m_lastWindow && m_reference == m_lastReference && m_match == m_lastMatch)
+            return m_lastFactor;
+        return workOutFactor(windowSize);
+    }
 
   private:
+    float workOutFactor(Vec2 windowSize) const;
+
     ScaleMode m_mode = ScaleMode::ScaleWithScreenSize;
     Vec2 m_reference = kReferenceResolution;
     float m_match = 0.5f;
     float m_constant = 1.0f;
-    // The last answer and what it was worked out from: canvases ask every frame.
+    // The last answer worked out and what from (kept only for a valid reference and window).
     mutable Vec2 m_lastWindow{0.0f};
     mutable Vec2 m_lastReference{0.0f};
     mutable float m_lastMatch = -1.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <span>
 
 #include "engine/core/Behaviour.h"
@@ -57,7 +59,13 @@ class Graphic : public Behaviour {
     Color tint() const { return m_tint; }
     void setTint(Color t) { m_tint = t; }
     bool raycastTarget() const { return m_raycastTarget; }
-    void setRaycastTarget(bool v) { m_raycastTarget = v; }
+    void setRaycastTarget(bool v) {
+        if (v != m_raycastTarget) ++s_raycastTargetChanges;
+        m_raycastTarget = v;
+    }
+    // Counts the switches of any graphic's raycastTarget: canvases keep the list of graphics the
+    // pointer can meet until it changes.
+    static std::uint64_t raycastTargetChanges() { return s_raycastTargetChanges; }
     // 0 draws in full colour, 1 in grey.
     float desaturation() const { return m_desaturation; }
     void setDesaturation(float amount) { m_desaturation = clamp01(amount); }
@@ -76,6 +84,7 @@ class Graphic : public Behaviour {
     Color m_tint{1.0f};
     float m_desaturation = 0.0f;
     bool m_raycastTarget = true;
+    static inline std::uint64_t s_raycastTargetChanges = 0;
 };
 
 } // namespace engine

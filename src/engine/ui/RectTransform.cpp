@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -21,44 +22,44 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::setAnchorMin(Vec2 v) {
-    if (v != m_anchorMin) ++s_edits;
+    if (v != m_anchorMin) edited();
     m_anchorMin = v;
     applyLayout();
 }
 void RectTransform::setAnchorMax(Vec2 v) {
-    if (v != m_anchorMax) ++s_edits;
+    if (v != m_anchorMax) edited();
     m_anchorMax = v;
     applyLayout();
 }
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
-    if (min != m_anchorMin || max != m_anchorMax) ++s_edits;
+    if (min != m_anchorMin || max != m_anchorMax) edited();
     m_anchorMin = min;
     m_anchorMax = max;
     applyLayout();
 }
 void RectTransform::setPivot(Vec2 v) {
-    if (v != m_pivot) ++s_edits;
+    if (v != m_pivot) edited();
     m_pivot = v;
     applyLayout();
 }
 void RectTransform::setAnchoredPosition(Vec2 v) {
-    if (v != anchoredPosition()) ++s_edits;
+    if (v != anchoredPosition()) edited();
     m_anchoredPosition = v;
     if (m_hasWritten) m_written = Vec2(transform().localPosition()); // the new value wins over any move
     applyLayout();
 }
 void RectTransform::setSizeDelta(Vec2 v) {
-    if (v != m_sizeDelta) ++s_edits;
+    if (v != m_sizeDelta) edited();
     m_sizeDelta = v;
     applyLayout();
 }
 void RectTransform::setAnchorsAndPivot(Vec2 v) {
-    ++s_edits;
+    edited();
     m_anchorMin = m_anchorMax = m_pivot = v;
     applyLayout();
 }
 void RectTransform::stretch(Vec2 insetMin, Vec2 insetMax) {
-    ++s_edits;
+    edited();
     m_anchorMin = Vec2(0.0f);
     m_anchorMax = Vec2(1.0f);
     m_sizeDelta = -(insetMin + insetMax);
@@ -67,6 +68,16 @@ void RectTransform::stretch(Vec2 insetMin, Vec2 insetMax) {
     // minimum; the anchor reference is at pivot * span.
     m_anchoredPosition = insetMin - m_pivot * (insetMin + insetMax);
     applyLayout();
+}
+
+void RectTransform::edited() {
+    ++s_edits;
+    if (!isAttached()) return;
+    if (m_link.hierarchy != scene().hierarchyVersion()) {
+        m_link.canvas = Ref<Canvas>(canvas());
+        m_link.hierarchy = scene().hierarchyVersion();
+    }
+    if (Canvas* c = m_link.canvas.get()) c->noteEdited(*this);
 }
 
 RectTransform* RectTransform::parentRect() const {

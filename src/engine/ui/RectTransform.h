@@ -66,14 +66,32 @@ class RectTransform : public Cloneable<RectTransform, Component> {
     // Writes the pivot's place into the Transform; the canvas runs this top-down each frame.
     void applyLayout();
 
-    // Counts the edits of any element's anchors, pivot, anchored position or size. With the
-    // hierarchy's version it tells a canvas that nothing it lays out changed since it last did. A
+    // Counts the edits of any element's anchors, pivot, anchored position or size (each edit also
+    // tells the element's outermost canvas). With the hierarchy's version it tells a canvas laid
+    // out on its own inside another that nothing it lays out changed since it last did. A
     // Transform moved by other code needs no layout: the move is adopted whenever it is read or
     // laid out, and the children's places hang on sizes, not positions.
     static std::uint64_t edits() { return s_edits; }
 
   private:
+    friend class Canvas;
     Vec2 anchorReference(const Rect& parent) const;
+    // Something this element's place or size hangs on changed: counted, and its canvas told, so
+    // that the canvas lays out this element's subtree and leaves the rest alone.
+    void edited();
+
+    // The outermost canvas above, looked for again only after the hierarchy changed, and whether
+    // that canvas already holds this element in its list of edits (by the list's generation). A
+    // copy looks again.
+    struct CanvasLink {
+        CanvasLink() = default;
+        CanvasLink(const CanvasLink&) {}
+        CanvasLink& operator=(const CanvasLink&) { return *this; }
+        std::uint64_t hierarchy = 0;
+        Ref<Canvas> canvas;
+        Ref<Canvas> queuedOn;
+        std::uint64_t queuedGeneration = 0;
+    };
 
     Vec2 m_anchorMin{0.5f};
     Vec2 m_anchorMax{0.5f};
@@ -84,6 +102,7 @@ class RectTransform : public Cloneable<RectTransform, Component> {
     mutable const Transform* m_parentSeen = nullptr; // the parent m_parentRect was looked up for
     mutable Ref<RectTransform> m_parentRect;
     bool m_hasWritten = false;
+    CanvasLink m_link;
     static inline std::uint64_t s_edits = 0;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -164,6 +166,46 @@ TEST_F(UiTest, CanvasesDrawInSortingOrder) {
     world.setRenderMode(Canvas::RenderMode::WorldSpace);
     world.setSortingOrder(100);
     EXPECT_EQ(Canvas::inDrawOrder(scene), (std::vector<Canvas*>{&world, &bottom, canvas, &top}));
+}
+
+// The order kept between frames must follow every change a walk over the whole scene would see.
+TEST_F(UiTest, KeptCanvasOrderFollowsEveryChangeAWalkOfTheSceneSees) {
+    Canvas& a = makeCanvas("a", 1);
+    Canvas& b = makeCanvas("b", 1); // ties with a: hierarchy order
+    GameObject& holder = scene.createObject("holder");
+    Canvas& c = makeCanvas("c", 0);
+    c.transform().setParent(&holder.transform());
+    CanvasOrder order;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}},
+        {"sorting order changed", [&] { b.setSortingOrder(-1); }},
+        {"sorting order tied again", [&] { b.setSortingOrder(1); }},
+        {"siblings swapped", [&] { b.transform().setSiblingIndex(0); }},
+        {"switched to world space", [&] { a.setRenderMode(Canvas::RenderMode::WorldSpace); }},
+        {"disabled", [&] { b.setEnabled(false); }},
+        {"enabled", [&] { b.setEnabled(true); }},
+        {"holder switched off", [&] { holder.setActive(false); }},
+        {"holder switched on", [&] { holder.setActive(true); }},
+        {"nested in another canvas", [&] { c.transform().setParent(&a.transform(), false); }},
+        {"a canvas added to a switched-off object, then switched on",
+         [&] {
+             GameObject& late = scene.createObject("late");
+             late.setActive(false);
+             late.addComponent<Canvas>().setSortingOrder(1);
+             order.of(scene);
+             late.setActive(true);
+         }},
+        {"a canvas added to a nested canvas's holder", [&] { holder.addComponent<Canvas>(); }},
+        {"destroyed", [&] { scene.destroy(b.gameObject()); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(order.of(scene), Canvas::inDrawOrder(scene)) << step.change;
+    }
 }
 
 } // namespace

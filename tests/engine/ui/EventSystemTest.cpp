@@ -148,7 +148,10 @@ TEST_F(EventSystemTest, TopmostTargetFollowsSortingOrderSiblingOrderAndRaycastFl
 
     first.setRaycastTarget(false);
     EXPECT_EQ(events->raycast(p), &second);
+    scene.createObject("elsewhere"); // the canvas looks for what the pointer can meet again
+    EXPECT_EQ(events->raycast(p), &second);
     first.setRaycastTarget(true);
+    EXPECT_EQ(events->raycast(p), &first);
 
     Canvas& below = makeCanvas("below", -1);
     Canvas& above = makeCanvas("above", 5);

@@ -220,8 +220,11 @@ TEST_F(UiTest, AStillCanvasIsLaidOutAgainAfterAnyChangeBelowIt) {
     struct Case {
         const char* change;
         std::function<void(Tree&)> apply;
-        float moved = 0.0f; // how far other code moved the leaf from its anchor
+        float moved = 0.0f;                          // how far other code moved the leaf from its anchor
+        std::function<void(Tree&)> layout = nullptr; // the frame's layout; the canvas's when null
     };
+    Canvas& second = makeCanvas("second", 1);
+    GameObject& elsewhere = rect(second.gameObject(), "elsewhere", Vec2(0.0f), Vec2(10.0f, 10.0f));
     const std::vector<Case> cases = {
         {"parent resized", [](Tree& t) { RectTransform::of(*t.panel).setSizeDelta(Vec2(600.0f, 400.0f)); }},
         {"window resized", [](Tree&) { Screen::setSize(540, 720); }},
@@ -253,6 +256,32 @@ TEST_F(UiTest, AStillCanvasIsLaidOutAgainAfterAnyChangeBelowIt) {
              RectTransform::of(*t.panel).setSizeDelta(Vec2(700.0f, 400.0f));
          },
          10.0f},
+        {"parent resized again after a layout",
+         [&](Tree& t) {
+             RectTransform::of(*t.panel).setSizeDelta(Vec2(600.0f, 400.0f));
+             canvas->updateLayout();
+             RectTransform::of(*t.panel).setSizeDelta(Vec2(500.0f, 400.0f));
+         }},
+        {"parent resized, then another canvas edited and laid out first",
+         [&](Tree& t) {
+             RectTransform::of(*t.panel).setSizeDelta(Vec2(600.0f, 400.0f));
+             RectTransform::of(elsewhere).setSizeDelta(Vec2(20.0f, 20.0f));
+             second.updateLayout();
+         }},
+        {"parent switched off, resized, laid out and switched on again",
+         [&](Tree& t) {
+             t.panel->setActive(false);
+             RectTransform::of(*t.panel).setSizeDelta(Vec2(600.0f, 400.0f));
+             canvas->updateLayout();
+             t.panel->setActive(true);
+         }},
+        {"parent resized where it holds a canvas of its own, which alone is laid out",
+         [&](Tree& t) {
+             t.panel->addComponent<Canvas>().updateLayout();
+             canvas->updateLayout();
+             RectTransform::of(*t.panel).setSizeDelta(Vec2(600.0f, 400.0f));
+         },
+         0.0f, [](Tree& t) { t.panel->getComponent<Canvas>()->updateLayout(); }},
     };
     for (const Case& c : cases) {
         Screen::setSize(540, 960);
@@ -266,7 +295,10 @@ TEST_F(UiTest, AStillCanvasIsLaidOutAgainAfterAnyChangeBelowIt) {
         canvas->updateLayout();
         canvas->updateLayout(); // a still frame
         c.apply(t);
-        canvas->updateLayout();
+        if (c.layout)
+            c.layout(t);
+        else
+            canvas->updateLayout();
         const float half = RectTransform::of(*t.panel).rect().size.x * 0.5f;
         EXPECT_NEAR(t.leaf->transform().localPosition().x, half + c.moved, 1e-3f) << c.change;
         EXPECT_NEAR(RectTransform::of(*t.leaf).anchoredPosition().x, c.moved, 1e-3f) << c.change;
