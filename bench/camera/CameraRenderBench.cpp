@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/config/LoadConfiguration.h"
@@ -35,6 +37,13 @@ fs::path testLevels() {
     fs::copy_file(kAssets / "levels" / "01_meadow.json", dir / "01_meadow.json",
                   fs::copy_options::overwrite_existing);
     return dir;
+}
+
+// CPU time of the calling thread so far.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 // CPU time of every thread of the process so far, llvmpipe's rasteriser threads among them.
@@ -106,7 +115,8 @@ struct OffscreenGame {
 // so every measured frame is one of a plane in the air. Besides the frame's time, renderMs is the
 // wall time of the drawing alone, to the end of the GPU's work, and processCpuMs the CPU time of
 // all the process's threads per frame: llvmpipe draws on threads of its own, which the CPU column
-// (the main thread's) does not count.
+// (the main thread's) does not count. renderCpuMs is the main thread's CPU time in the drawing
+// alone (llvmpipe transforms vertices and sorts triangles into tiles there).
 // i_Effects false switches the main camera's saturation and bloom off, to show what they cost.
 void flyAndDraw(benchmark::State& state, const fs::path& i_Levels, int i_StoredLevel, bool i_Effects = true) {
     OffscreenGame game(state, i_Levels, i_StoredLevel);
@@ -126,6 +136,7 @@ void flyAndDraw(benchmark::State& state, const fs::path& i_Levels, int i_StoredL
     int frames = 0;
     std::int64_t airborne = 0;
     double renderSeconds = 0.0;
+    double renderThreadSeconds = 0.0;
     double processStart = processSeconds();
     for (auto _ : state) {
         if (++frames == 600) {
@@ -139,8 +150,10 @@ void flyAndDraw(benchmark::State& state, const fs::path& i_Levels, int i_StoredL
         glidepath::PlaneMovement::Instance().PlaneSpeed(60.0f);
         scene.frame(kFrame);
         auto start = std::chrono::steady_clock::now();
+        double renderThreadStart = threadSeconds();
         renderer.render(scene);
         renderer.finish();
+        renderThreadSeconds += threadSeconds() - renderThreadStart;
         renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         airborne += inTheAir(glidepath::PlaneMovement::Instance().CurrentPlaneState());
     }
@@ -154,6 +167,7 @@ void flyAndDraw(benchmark::State& state, const fs::path& i_Levels, int i_StoredL
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
     state.counters["cameras"] = renderer.stats().cameras;
     state.counters["renderMs"] = 1000.0 * renderSeconds / double(state.iterations());
+    state.counters["renderCpuMs"] = 1000.0 * renderThreadSeconds / double(state.iterations());
     state.counters["processCpuMs"] = 1000.0 * processTotal / double(state.iterations());
 }
 
@@ -185,6 +199,43 @@ void renderedLevel10FrameWithoutEffects(benchmark::State& state) {
     flyAndDraw(state, kAssets / "levels", 10, false);
 }
 BENCHMARK(renderedLevel10FrameWithoutEffects)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// One moment of level 10's flight drawn again and again, nothing moving between the frames: the
+// drawing alone, the same work each time, so that the main thread's share (renderCpuMs, its median
+// per frame, and renderCpuMinMs, the least) compares well between builds on a busy machine.
+void renderedLevel10StillFrame(benchmark::State& state) {
+    OffscreenGame game(state, kAssets / "levels", 10);
+    if (!game.window) return;
+    engine::Scene& scene = engine::SceneManager::loadScene("Game");
+    engine::Renderer renderer;
+    for (int i = 0; i < 60; ++i)
+        scene.frame(kFrame);
+    takeOff(scene);
+    for (int i = 0; i < 4 * 60; ++i) {
+        glidepath::PlaneMovement::Instance().PlaneSpeed(60.0f);
+        scene.frame(kFrame);
+    }
+    renderer.render(scene);
+    renderer.finish();
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        double start = threadSeconds();
+        renderer.render(scene);
+        renderer.finish();
+        cpu.push_back(threadSeconds() - start);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["airborne"] = inTheAir(glidepath::PlaneMovement::Instance().CurrentPlaneState());
+    state.counters["drawCalls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["renderCpuMs"] = cpu.empty() ? 0.0 : 1000.0 * cpu[cpu.size() / 2];
+    state.counters["renderCpuMinMs"] = cpu.empty() ? 0.0 : 1000.0 * cpu.front();
+}
+BENCHMARK(renderedLevel10StillFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->Repetitions(3)

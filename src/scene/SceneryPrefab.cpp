@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -185,6 +186,26 @@ void buildProp(engine::Scene& i_Scene, engine::GameObject& i_Parent, const Scene
     prop.m_Prop = model;
 }
 
+// Far off a prop's piece covers a few pixels: there it is drawn with fewer sides (made when first
+// drawn), and where it would cover about a pixel, not at all.
+constexpr float k_FewerSidesPixels = 6.0f;
+constexpr float k_UnseenPixels = 1.5f;
+
+void standIns(engine::Mesh& io_Mesh, std::function<std::shared_ptr<engine::Mesh>()> i_Simpler) {
+    if (!i_Simpler) {
+        io_Mesh.standIn = {k_UnseenPixels, nullptr};
+        return;
+    }
+    auto simpler = std::make_shared<engine::Mesh>();
+    // The made mesh replaces the whole of the pending one, so it is given its stand-in again.
+    simpler->buildOnFirstUse([make = std::move(i_Simpler)](engine::Mesh& o_Mesh) {
+        o_Mesh = *make();
+        o_Mesh.standIn = {k_UnseenPixels, nullptr};
+    });
+    simpler->standIn = {k_UnseenPixels, nullptr};
+    io_Mesh.standIn = {k_FewerSidesPixels, std::move(simpler)};
+}
+
 bool clear(const TerrainShape& i_Ground, float i_X, float i_Z) {
     if (i_Ground.runwayDistance(i_X, i_Z) < k_RunwayClearance) return false;
     if (i_Ground.valleyDistance(i_X, i_Z) < i_Ground.file().corridorWidth * k_ValleyClearance) return false;
@@ -212,6 +233,22 @@ SceneryKit::SceneryKit()
       canvas(paint({0.95f, 0.45f, 0.15f, 1.0f}, "Canvas")),
       wicker(paint({0.6f, 0.45f, 0.25f, 1.0f}, "Wicker")), ice(paint({0.72f, 0.9f, 0.98f, 1.0f}, "Ice")),
       charcoal(paint({0.16f, 0.13f, 0.12f, 1.0f}, "Charcoal")) {
+    standIns(*trunk, [] { return engine::Mesh::cylinder(0.6f, 4.0f, 4); });
+    standIns(*crown, [] { return engine::Mesh::sphere(3.0f, 5, 4); });
+    standIns(*pineLow, [] { return engine::Mesh::cone(3.4f, 6.0f, 5); });
+    standIns(*pineHigh, [] { return engine::Mesh::cone(2.5f, 5.0f, 5); });
+    standIns(*rock, [] { return engine::Mesh::sphere(3.0f, 4, 3); });
+    standIns(*cactus, [] { return engine::Mesh::capsule(0.7f, 7.0f, 5, 1); });
+    standIns(*cactusArm, [] { return engine::Mesh::capsule(0.45f, 2.6f, 4, 1); });
+    standIns(*roof, nullptr);
+    standIns(*mast, [] { return engine::Mesh::cylinder(1.6f, 25.0f, 5); });
+    standIns(*envelope, [] { return engine::Mesh::sphere(4.5f, 6, 5); });
+    standIns(*palmTrunk, [] { return engine::Mesh::cylinder(0.42f, 5.2f, 4); });
+    standIns(*shard, nullptr);
+    standIns(*snag, [] { return engine::Mesh::cylinder(0.5f, 8.0f, 4); });
+    standIns(*twig, [] { return engine::Mesh::cylinder(0.22f, 3.2f, 3); });
+    for (const auto* mesh : {&wall, &lamp, &basket, &frond})
+        standIns(**mesh, nullptr);
     glass->emission = {0.9f, 0.75f, 0.3f};
     // Ice catches light even in shade.
     ice->emission = {0.12f, 0.2f, 0.26f};

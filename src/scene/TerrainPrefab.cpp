@@ -146,7 +146,7 @@ void forEachFace(const TerrainFile& i_File, const Grid& i_Grid, const Block& i_B
             }
 }
 
-// The triangles of one band in one block, unindexed so every face keeps its own normal and tint.
+// The triangles of one band in one block, every face with its own normal and tint.
 void fillBlock(engine::Mesh& o_Mesh, const TerrainFile& i_File, const Grid& i_Grid, const Block& i_Block,
                int i_Band) {
     forEachFace(i_File, i_Grid, i_Block, [&](const Vec3(&p)[3], const Vec3& n, int band) {
@@ -162,6 +162,8 @@ void fillBlock(engine::Mesh& o_Mesh, const TerrainFile& i_File, const Grid& i_Gr
             o_Mesh.colours.emplace_back(tint, 1.0f);
         }
     });
+    // Neighbouring faces share their corners; each keeps its normal and tint, drawn flat.
+    o_Mesh.shareFlatCorners();
 }
 
 // One block's triangles sorted into the bands, named "Band strip block". The vertices are only

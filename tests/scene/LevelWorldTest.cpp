@@ -307,16 +307,22 @@ TEST_F(LevelWorldTest, ThemesSwapTheSurfacesSkyFogAndProps) {
     engine::GameObject* water = terrain->findChild("Water");
     ASSERT_NE(floor, nullptr);
     ASSERT_NE(water, nullptr);
-    // The blocks' vertices are made when first drawn, then every face has its own normal and tint.
+    // The blocks' vertices are made when first drawn, then every face has its own normal and tint,
+    // drawn flat from its last corner.
     engine::Mesh& strip = *floor->getComponent<engine::MeshRenderer>()->mesh();
     EXPECT_FALSE(strip.built());
     EXPECT_GT(strip.triangleCount(), 0u);
+    EXPECT_TRUE(strip.flatShading);
     EXPECT_EQ(strip.normals.size(), strip.vertexCount());
     EXPECT_EQ(strip.colours.size(), strip.vertexCount());
     std::size_t smooth = 0;
-    for (std::size_t i = 0; i < strip.indices.size(); i += 3)
-        smooth += strip.normals[strip.indices[i]] != strip.normals[strip.indices[i + 2]];
-    EXPECT_EQ(smooth, 0u) << "faces whose corners disagree on the normal";
+    for (std::size_t i = 0; i < strip.indices.size(); i += 3) {
+        const engine::Vec3& a = strip.positions[strip.indices[i]];
+        engine::Vec3 face = glm::normalize(
+            glm::cross(strip.positions[strip.indices[i + 1]] - a, strip.positions[strip.indices[i + 2]] - a));
+        smooth += std::abs(std::abs(glm::dot(face, strip.normals[strip.indices[i + 2]])) - 1.0f) > 1e-4f;
+    }
+    EXPECT_EQ(smooth, 0u) << "faces whose last corner does not carry the face's normal";
     // So is the sea's surface, with a tint per vertex.
     engine::Mesh& sea = *water->getComponent<engine::MeshRenderer>()->mesh();
     EXPECT_FALSE(sea.built());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
 
@@ -56,8 +57,25 @@ void addDisc(Mesh& m, float radius, float y, int segments, bool up) {
         m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
 }
 
+// Drops the triangles without area (where a grid closes into a pole or an apex): they cover no
+// pixel, but each would still be set up for drawing.
+void dropSlivers(Mesh& m) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vec3& a = m.positions[m.indices[i]];
+        Vec3 ab = m.positions[m.indices[i + 1]] - a, ac = m.positions[m.indices[i + 2]] - a;
+        float area = glm::length(glm::cross(ab, ac));
+        if (area <= 1e-5f * (glm::dot(ab, ab) + glm::dot(ac, ac))) continue;
+        std::copy_n(m.indices.begin() + static_cast<std::ptrdiff_t>(i), 3,
+                    m.indices.begin() + static_cast<std::ptrdiff_t>(kept));
+        kept += 3;
+    }
+    m.indices.resize(kept);
+}
+
 std::shared_ptr<Mesh> finish(Mesh& m) {
     m.orientTrianglesToNormals();
+    dropSlivers(m);
     return std::make_shared<Mesh>(std::move(m));
 }
 
@@ -66,7 +84,7 @@ std::shared_ptr<Mesh> finish(Mesh& m) {
 Mesh::Mesh() : m_id(nextMeshId()) {}
 Mesh::Mesh(const Mesh& o)
     : positions(o.positions), normals(o.normals), uvs(o.uvs), colours(o.colours), indices(o.indices),
-      m_id(nextMeshId()), m_builder(o.m_builder) {}
+      flatShading(o.flatShading), standIn(o.standIn), m_id(nextMeshId()), m_builder(o.m_builder) {}
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;
     m_builder = o.m_builder;
@@ -75,6 +93,8 @@ Mesh& Mesh::operator=(const Mesh& o) {
     uvs = o.uvs;
     colours = o.colours;
     indices = o.indices;
+    flatShading = o.flatShading;
+    standIn = o.standIn;
     markChanged();
     return *this;
 }
@@ -121,6 +141,80 @@ void Mesh::orientTrianglesToNormals() {
         if (glm::dot(face, normals[a] + normals[b] + normals[c]) < 0)
             std::swap(indices[i + 1], indices[i + 2]);
     }
+    markChanged();
+}
+
+void Mesh::shareFlatCorners() {
+    build();
+    const std::size_t n = positions.size();
+    const bool withNormals = normals.size() == n, withUvs = uvs.size() == n,
+               withColours = colours.size() == n;
+    struct Corner {
+        Vec3 position;
+        Vec2 uv;
+        bool operator==(const Corner&) const = default;
+    };
+    struct CornerHash {
+        std::size_t operator()(const Corner& c) const {
+            std::size_t h = 0;
+            for (float f : {c.position.x, c.position.y, c.position.z, c.uv.x, c.uv.y})
+                h = h * 1000003u ^ std::hash<float>{}(f);
+            return h;
+        }
+    };
+    Mesh shared;
+    // The vertices made so far at each corner, and whether a face already ends on each.
+    std::unordered_map<Corner, std::vector<std::uint32_t>, CornerHash> at;
+    std::vector<bool> taken;
+    auto cornerOf = [&](std::uint32_t i) { return Corner{positions[i], withUvs ? uvs[i] : Vec2(0.0f)}; };
+    auto add = [&](const Corner& c, std::uint32_t from) {
+        auto v = static_cast<std::uint32_t>(shared.positions.size());
+        shared.positions.push_back(c.position);
+        if (withUvs) shared.uvs.push_back(c.uv);
+        if (withNormals) shared.normals.push_back(normals[from]);
+        if (withColours) shared.colours.push_back(colours[from]);
+        taken.push_back(false);
+        at[c].push_back(v);
+        return v;
+    };
+    shared.indices.reserve(indices.size());
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::uint32_t face[3] = {indices[t], indices[t + 1], indices[t + 2]};
+        const std::uint32_t last = face[2]; // the face's normal and colour
+        const Corner corners[3] = {cornerOf(face[0]), cornerOf(face[1]), cornerOf(face[2])};
+        // Turning the face keeps its winding: the corner it ends on may be any of the three, so
+        // take one whose vertex no face ends on yet, else make one.
+        int end = -1;
+        std::uint32_t endVertex = 0;
+        for (int k = 2; k >= 0 && end < 0; --k) {
+            auto found = at.find(corners[k]);
+            if (found == at.end()) continue;
+            for (std::uint32_t v : found->second)
+                if (!taken[v]) {
+                    end = k, endVertex = v;
+                    break;
+                }
+        }
+        if (end < 0) end = 2, endVertex = add(corners[2], last);
+        taken[endVertex] = true;
+        if (withNormals) shared.normals[endVertex] = normals[last];
+        if (withColours) shared.colours[endVertex] = colours[last];
+        for (int k = 1; k <= 3; ++k) {
+            int corner = (end + k) % 3;
+            if (corner == end) {
+                shared.indices.push_back(endVertex);
+                continue;
+            }
+            auto found = at.find(corners[corner]);
+            shared.indices.push_back(found != at.end() ? found->second.front() : add(corners[corner], last));
+        }
+    }
+    positions = std::move(shared.positions);
+    normals = std::move(shared.normals);
+    uvs = std::move(shared.uvs);
+    colours = std::move(shared.colours);
+    indices = std::move(shared.indices);
+    flatShading = true;
     markChanged();
 }
 

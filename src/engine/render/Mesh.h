@@ -19,6 +19,17 @@ public:
     std::vector<Vec2> uvs;
     std::vector<Vec4> colours;
     std::vector<std::uint32_t> indices;
+    // Each triangle takes its normal and colour from its last vertex, unblended (faceted surfaces
+    // whose corners are shared by neighbouring faces).
+    bool flatShading = false;
+    // What is drawn instead where this mesh covers few pixels: where its bounding sphere spans
+    // fewer than standIn.pixels across on screen, standIn.mesh (null: nothing). A stand-in's own
+    // stand-in is measured against the same sphere, this mesh's.
+    struct StandIn {
+        float pixels = 0.0f;
+        std::shared_ptr<Mesh> mesh;
+    };
+    StandIn standIn;
 
     Mesh();
     Mesh(const Mesh& other);
@@ -47,6 +58,11 @@ public:
 
     // Flips every triangle whose winding disagrees with its vertex normals.
     void orientTrianglesToNormals();
+    // For faceted geometry whose every face has corners of its own: lets faces share corners
+    // with equal position and uv, each face keeping its last corner's normal and colour in a
+    // corner no other face ends on, and turns flatShading on. Drawn flat, every face shows as
+    // before (its corners in the same winding order) from about a third of the vertices.
+    void shareFlatCorners();
     void setColour(const Vec4& colour) { build(), colours.assign(positions.size(), colour), markChanged(); }
 
     // Generators, all centred on the origin unless stated.

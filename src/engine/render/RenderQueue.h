@@ -57,6 +57,7 @@ public:
     void addBillboard(const Material& material, const Vec3& centre, float size, const Vec4& colour);
 
     const std::vector<MeshItem>& meshes() const { return m_meshes; }
+    std::vector<MeshItem>& meshes() { return m_meshes; }
     const std::vector<DynamicItem>& dynamics() const { return m_dynamics; }
     const std::vector<DynamicVertex>& vertices() const { return m_vertices; }
     const std::vector<std::uint32_t>& indices() const { return m_indices; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -35,8 +36,8 @@ constexpr std::size_t kInstanceFloats = 16 + 9; // model matrix, normal matrix
 constexpr std::uint64_t kMaxIdleFrames = 600;
 
 // Shader features, one bit each; a program is built per combination used (see Shaders.h).
-enum Feature : unsigned { kTextured = 1, kLit = 2, kHemisphere = 4, kFog = 8, kAdditive = 16 };
-constexpr unsigned kFeatureCombinations = 32;
+enum Feature : unsigned { kTextured = 1, kLit = 2, kHemisphere = 4, kFog = 8, kAdditive = 16, kFlat = 32 };
+constexpr unsigned kFeatureCombinations = 64;
 
 // The mesh or dynamic shader, one program per feature combination, each compiled when first drawn
 // with. stamp tells whether a program already has the current camera's uniforms.
@@ -59,13 +60,14 @@ struct ProgramFamily {
         Variant& v = variants[features];
         if (!v.program) {
             std::string defines = shaders::kVersion;
-            const char* names[] = {"TEXTURED", "LIT", "HEMISPHERE", "FOG", "ADDITIVE"};
-            for (unsigned bit = 0; bit < 5; ++bit)
+            const char* names[] = {"TEXTURED", "LIT", "HEMISPHERE", "FOG", "ADDITIVE", "FLAT"};
+            for (unsigned bit = 0; bit < 6; ++bit)
                 if (features & (1u << bit)) {
                     defines += "#define ";
                     defines += names[bit];
                     defines += '\n';
                 }
+            defines += shaders::kFaceQualifier;
             v.program = std::make_unique<GlProgram>((defines + vertex).c_str(), (defines + fragment).c_str());
         }
         return v;
@@ -108,12 +110,31 @@ struct Frustum {
     }
 };
 
-// An opaque mesh wholly beyond the fog's end and wholly below the eye would come out in the fog's
-// colour, which is what the sky draws below the horizon: skipping it changes no pixel.
+// The sine of the highest elevation at which the sky (zenith over horizon, eased over
+// horizonHeight as its shader does) stays within half a colour step of the horizon colour, so a
+// pixel of either comes out the same; above every elevation (2) when the two colours are that close.
+float skyLikeHorizonBelow(const Vec4& zenith, const Vec4& horizon, float horizonHeight) {
+    Vec3 d = glm::abs(Vec3(zenith) - Vec3(horizon));
+    float spread = std::max({d.r, d.g, d.b});
+    float allowed = 0.5f / 255.0f;
+    if (spread <= allowed) return 2.0f;
+    float low = 0.0f, high = 1.0f; // the eased share h * h * (3 - 2 h) stays under allowed / spread
+    for (int i = 0; i < 24; ++i) {
+        float h = 0.5f * (low + high);
+        (h * h * (3.0f - 2.0f * h) * spread <= allowed ? low : high) = h;
+    }
+    return low * std::max(horizonHeight, 1e-4f);
+}
+
+// An opaque mesh wholly beyond the fog's end comes out in the fog's colour, which is the sky's
+// colour at the horizon and below it, and within half a colour step up to skyRise (the sine of
+// the elevation): a mesh wholly below that seen from the eye can be skipped without changing a
+// pixel.
 struct FogCull {
     bool active = false;
     Vec3 eye{0.0f};
     float fogEnd = 0.0f;
+    float skyRise = 0.0f;
     bool hides(const RenderQueue::MeshItem& item) const {
         const Material& m = *item.material;
         if (!active || !m.fog || m.fogStrength < 1.0f || m.colour.a < 1.0f) return false;
@@ -122,9 +143,31 @@ struct FogCull {
         float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
                                 glm::length(Vec3(item.model[2]))});
         float radius = b.radius * scale;
-        return centre.y + radius <= eye.y && glm::length(centre - eye) - radius >= fogEnd;
+        float nearest = glm::length(centre - eye) - radius;
+        if (nearest < fogEnd) return false;
+        // No point of the sphere rises higher above the eye, nor lies nearer.
+        float rise = centre.y + radius - eye.y;
+        return rise <= 0.0f || rise <= skyRise * nearest;
     }
 };
+
+// Swaps a mesh that covers few pixels for its stand-in; false when nothing is to be drawn there.
+bool takeStandIn(RenderQueue::MeshItem& item, const Vec3& eye, float pixelsPerUnit) {
+    const Mesh* mesh = item.mesh;
+    if (mesh->standIn.pixels <= 0.0f) return true;
+    const Mesh::Bounds& b = mesh->bounds();
+    Vec3 centre(item.model * Vec4(b.centre, 1.0f));
+    float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                            glm::length(Vec3(item.model[2]))});
+    float pixels = 2.0f * b.radius * scale * pixelsPerUnit / std::max(glm::length(centre - eye), 1e-4f);
+    while (mesh && pixels < mesh->standIn.pixels)
+        mesh = mesh->standIn.mesh.get();
+    if (!mesh) return false;
+    mesh->build();
+    if (mesh->indices.empty()) return false;
+    item.mesh = mesh;
+    return true;
+}
 
 } // namespace
 
@@ -276,8 +319,8 @@ struct Renderer::Impl : OverlayPainter {
         p.set("uCameraPosition", cameraPosition);
     }
 
-    static unsigned meshFeatures(const Material& m, const RenderSettings& settings) {
-        unsigned f = 0;
+    static unsigned meshFeatures(const Mesh& mesh, const Material& m, const RenderSettings& settings) {
+        unsigned f = mesh.flatShading ? unsigned(kFlat) : 0u;
         if (m.texture) f |= kTextured;
         if (m.lit) f |= settings.hemisphereAmbient ? kLit | kHemisphere : kLit;
         if (m.fog && settings.fog) f |= kFog;
@@ -376,7 +419,7 @@ struct Renderer::Impl : OverlayPainter {
 
     // Draws count instances of a mesh, their matrices from instance first on.
     void drawMeshes(const Mesh& mesh, const Material& material, std::uint32_t first, std::uint32_t count) {
-        GlProgram& p = useMeshProgram(meshFeatures(material, *currentSettings));
+        GlProgram& p = useMeshProgram(meshFeatures(mesh, material, *currentSettings));
         bindMaterial(p, material);
         const GlCache::MeshEntry& e = cache.mesh(mesh, frame);
         glBindVertexArray(e.vao);
@@ -461,7 +504,9 @@ struct Renderer::Impl : OverlayPainter {
     std::vector<Run> runs;
 
     void orderOpaque(const RenderSettings& settings) {
-        auto features = [&](const RenderQueue::MeshItem* i) { return meshFeatures(*i->material, settings); };
+        auto features = [&](const RenderQueue::MeshItem* i) {
+            return meshFeatures(*i->mesh, *i->material, settings);
+        };
         auto textureId = [](const RenderQueue::MeshItem* i) {
             return i->material->texture ? i->material->texture->id() : 0;
         };
@@ -571,9 +616,14 @@ struct Renderer::Impl : OverlayPainter {
         transparentMeshes.clear();
         Frustum frustum(viewProjection);
         FogCull fogCull{settings.fog && settings.skyGradient && camera.clearColour && !camera.targetTexture,
-                        view.position, settings.fogEnd};
-        for (const auto& item : queue.meshes())
-            if (frustum.sees(item) && (item.material->transparent || !fogCull.hides(item)))
+                        view.position, settings.fogEnd,
+                        skyLikeHorizonBelow(camera.backgroundColour, settings.horizonColour(),
+                                            settings.skyHorizonHeight)};
+        // Pixels across the picture per unit of size at unit distance (the stand-ins' measure).
+        const float pixelsPerUnit = 0.5f * float(h) / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+        for (auto& item : queue.meshes())
+            if (frustum.sees(item) && (item.material->transparent || !fogCull.hides(item)) &&
+                takeStandIn(item, view.position, pixelsPerUnit))
                 (item.material->transparent ? transparentMeshes : opaque).push_back(&item);
         orderOpaque(settings);
 

@@ -6,10 +6,20 @@ namespace engine::shaders {
 
 // The mesh and dynamic shaders are built per combination of features, each a #define put after
 // the version line: TEXTURED (samples uTexture), LIT (sun and ambient light; HEMISPHERE for the
-// sky-and-ground ambient), FOG and, for dynamic geometry, ADDITIVE. A feature left out costs
+// sky-and-ground ambient), FOG, for meshes FLAT (each triangle's normal and colour from its last
+// vertex, not blended) and, for dynamic geometry, ADDITIVE. A feature left out costs
 // nothing: llvmpipe runs both sides of a branch on a uniform, and a vertex input no shader reads is
 // not fetched.
 inline constexpr const char* kVersion = "#version 330 core\n";
+
+// How the per-face outputs (normal, colour) of the mesh shader pass to the fragment shader.
+inline constexpr const char* kFaceQualifier = R"(
+#ifdef FLAT
+#define FACE flat
+#else
+#define FACE
+#endif
+)";
 
 inline constexpr const char* kFogFunction = R"(
 #ifdef FOG
@@ -46,9 +56,9 @@ out vec2 vUv;
 out vec3 vWorld;
 #endif
 #ifdef LIT
-out vec3 vNormal;
+FACE out vec3 vNormal;
 #endif
-out vec4 vColour;
+FACE out vec4 vColour;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
 #ifdef FOG
@@ -73,7 +83,7 @@ inline constexpr const char* kFragmentHead = R"(
 in vec3 vWorld;
 #endif
 #ifdef LIT
-in vec3 vNormal;
+FACE in vec3 vNormal;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
@@ -83,7 +93,7 @@ uniform vec3 uGroundAmbient;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-in vec4 vColour;
+FACE in vec4 vColour;
 uniform vec4 uColour;
 uniform vec3 uEmission;
 out vec4 fragColour;

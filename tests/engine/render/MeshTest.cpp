@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -39,7 +40,9 @@ TEST_P(MeshGeneratorTest, TrianglesAreValidAndFaceOutwards) {
         const Vec3& b = mesh->positions[mesh->indices[t + 1]];
         const Vec3& c = mesh->positions[mesh->indices[t + 2]];
         Vec3 face = glm::cross(b - a, c - a);
-        if (glm::length(face) < 1e-8f) continue; // the degenerate slivers at a sphere's poles
+        // Where a grid closes into a pole or an apex its slivers are left out: they show nothing.
+        ASSERT_GT(glm::length(face), 1e-5f * (glm::dot(b - a, b - a) + glm::dot(c - a, c - a)))
+            << "triangle " << t / 3 << " has no area";
         Vec3 n = mesh->normals[mesh->indices[t]];
         ASSERT_GT(glm::dot(face, n), 0.0f) << "triangle " << t / 3;
         if (GetParam().closedConvex) {
@@ -103,6 +106,50 @@ TEST(MeshTest, HeightFieldFollowsTheSamplesAndTheSlope) {
         }
     }
     EXPECT_EQ(Mesh::heightField({1, 2}, 2, 2, Vec2(1))->triangleCount(), 0u) << "too few samples: empty";
+}
+
+// Sharing the corners of faceted geometry must leave every face as it was: the same corners in
+// the same winding, and its own normal and colour on a last vertex no other face ends on.
+TEST(MeshTest, FacesThatShareCornersKeepTheirCornersWindingNormalAndColour) {
+    std::vector<float> heights;
+    for (int i = 0; i < 6 * 5; ++i)
+        heights.push_back(std::sin(static_cast<float>(i) * 1.7f) * 2.0f);
+    const Mesh faceted = *Mesh::heightField(heights, 6, 5, Vec2(10.0f, 8.0f), true);
+    Mesh tinted = faceted;
+    tinted.uvs.clear(); // the terrain's faces carry no uvs, so corners meet on position alone
+    for (std::size_t i = 0; i < tinted.positions.size(); ++i)
+        tinted.colours.emplace_back(static_cast<float>(i / 3) / 40.0f, 0.5f, 1.0f, 1.0f);
+    for (const Mesh* original : {&faceted, static_cast<const Mesh*>(&tinted)}) {
+        Mesh shared = *original;
+        shared.shareFlatCorners();
+        EXPECT_TRUE(shared.flatShading);
+        ASSERT_EQ(shared.indices.size(), original->indices.size());
+        EXPECT_EQ(shared.normals.size(), shared.positions.size());
+        EXPECT_EQ(shared.colours.size(), original->colours.empty() ? 0u : shared.positions.size());
+        EXPECT_LT(shared.vertexCount(), original->vertexCount() / 2) << "corners are shared";
+        std::vector<int> endsOn(shared.vertexCount(), 0);
+        for (std::size_t t = 0; t < shared.indices.size(); t += 3) {
+            const std::uint32_t* was = &original->indices[t];
+            const std::uint32_t* now = &shared.indices[t];
+            int turn = 0;
+            while (turn < 3 && shared.positions[now[0]] != original->positions[was[turn]])
+                ++turn;
+            ASSERT_LT(turn, 3) << "face " << t / 3 << " lost its first corner";
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(shared.positions[now[k]], original->positions[was[(turn + k) % 3]])
+                    << "face " << t / 3;
+                if (!original->uvs.empty()) {
+                    EXPECT_EQ(shared.uvs[now[k]], original->uvs[was[(turn + k) % 3]]) << "face " << t / 3;
+                }
+            }
+            EXPECT_EQ(shared.normals[now[2]], original->normals[was[2]]) << "face " << t / 3;
+            if (!original->colours.empty()) {
+                EXPECT_EQ(shared.colours[now[2]], original->colours[was[2]]) << "face " << t / 3;
+            }
+            ++endsOn[now[2]];
+        }
+        EXPECT_EQ(*std::max_element(endsOn.begin(), endsOn.end()), 1) << "two faces end on one vertex";
+    }
 }
 
 TEST(MeshTest, CopiesAreNewMeshesAndEditsAreNoticed) {

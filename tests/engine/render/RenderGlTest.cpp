@@ -175,14 +175,16 @@ TEST_F(RenderGlTest, TheSkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizonBeh
     EXPECT_EQ(settings.skyColour(kSky, Vec3(1, 0, 0)), settings.skyHorizonColour) << "without fog";
 }
 
-// Opaque geometry the fog hides wholly, below the eye, would show the sky's own horizon colour, so
-// it is not drawn; anything that could show keeps its draw.
-TEST_F(RenderGlTest, GeometryWhollyInTheFogBelowTheEyeIsSkippedWithoutChangingThePicture) {
+// Opaque geometry the fog hides wholly would show the fog's colour, which the sky shows at the
+// horizon and below, and within half a colour step a little above it: there it is not drawn;
+// anything that could show keeps its draw.
+TEST_F(RenderGlTest, GeometryWhollyInTheFogWhereTheSkyIsTheFogsColourIsSkippedWithoutChangingThePicture) {
     GlTestContext gl(true);
     ASSERT_TRUE(gl.ok());
     Camera& camera = addCamera();
     RenderSettings& settings = RenderSettings::of(scene);
     settings.skyGradient = true;
+    settings.skyHorizonHeight = 2.0f; // a slow fade: a box over the horizon can be where it barely starts
     fog(Vec4(0.9f, 0.8f, 0.6f, 1.0f), 20.0f, 40.0f);
     draw(gl);
     const long long sky = gl.renderer->stats().triangles;
@@ -190,23 +192,86 @@ TEST_F(RenderGlTest, GeometryWhollyInTheFogBelowTheEyeIsSkippedWithoutChangingTh
         const char* what;
         Vec3 position;
         float fogStrength;
+        Vec4 zenith;
         bool drawn;
     };
-    for (const Case& c : {Case{"beyond the fog, below the eye", {0, -3, 60}, 1.0f, false},
-                          Case{"beyond the fog, above the eye", {0, 3, 60}, 1.0f, true},
-                          Case{"beyond the fog, reaching the eye's height", {0, -0.5f, 60}, 1.0f, true},
-                          Case{"inside the fog's end", {0, -3, 38}, 1.0f, true},
-                          Case{"taking only part of the fog", {0, -3, 60}, 0.5f, true}}) {
+    const Vec4 fogColour = settings.fogColour;
+    for (const Case& c :
+         {Case{"beyond the fog, below the eye", {0, -3, 60}, 1.0f, kSky, false},
+          Case{"beyond the fog, just over the eye's height", {0, -0.5f, 60}, 1.0f, kSky, false},
+          Case{"beyond the fog, up where the sky turns", {0, 3, 60}, 1.0f, kSky, true},
+          Case{"beyond the fog, under a sky all of the fog's colour", {0, 3, 60}, 1.0f, fogColour, false},
+          Case{"inside the fog's end", {0, -3, 38}, 1.0f, kSky, true},
+          Case{"taking only part of the fog", {0, -3, 60}, 0.5f, kSky, true}}) {
+        camera.backgroundColour = c.zenith;
         auto material = unlit(kRed);
         material->fogStrength = c.fogStrength;
         GameObject& box = addBox(c.position, material, 2.0f);
         Image image = draw(gl);
         EXPECT_EQ(gl.renderer->stats().triangles, sky + (c.drawn ? 12 : 0)) << c.what;
         if (!c.drawn) {
-            Vec4 seen = at(image, camera.worldToScreenPoint(c.position));
-            EXPECT_TRUE(near(seen, settings.fogColour)) << c.what << ": " << show(seen);
+            // Drawn, the box would have come out in the fog's colour.
+            Vec4 seen = at(image, camera.worldToScreenPoint(c.position + Vec3(0, 0.9f, -1)));
+            EXPECT_TRUE(near(seen, settings.fogColour, 1.0f / 255.0f)) << c.what << ": " << show(seen);
         }
         box.setActive(false);
+    }
+}
+
+// A mesh spanning few pixels is drawn as its stand-in, and under the stand-in's own measure not at
+// all; the measure is the first mesh's bounding sphere across the picture.
+TEST_F(RenderGlTest, SmallOnScreenAMeshIsDrawnAsItsStandInOrNotAtAll) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    addCamera();
+    auto simpler = Mesh::plane(1.0f, 1.0f); // two triangles
+    simpler->standIn = {2.0f, nullptr};
+    auto mesh = Mesh::sphere(0.5f, 8, 6);
+    mesh->standIn = {8.0f, simpler};
+    const long long full = static_cast<long long>(mesh->triangleCount());
+    GameObject& o = scene.createObject("ball");
+    o.addComponent<MeshRenderer>(mesh, unlit(kRed));
+    // 96 pixels high, 60 degrees: a sphere one unit across spans 83 pixels at distance 1.
+    const float pixelsAtOne = 48.0f / std::tan(glm::radians(30.0f));
+    struct Case {
+        float pixels;
+        long long triangles;
+    };
+    for (const Case& c : {Case{20.0f, full}, Case{8.5f, full}, Case{7.5f, 2}, Case{2.5f, 2}, Case{1.5f, 0}}) {
+        o.transform().setPosition({0.0f, 0.0f, pixelsAtOne / c.pixels});
+        draw(gl);
+        EXPECT_EQ(gl.renderer->stats().triangles, c.triangles) << c.pixels << " pixels across";
+    }
+    // The stand-in's size counts for nothing: a large stand-in is still cut where the mesh is small.
+    simpler = Mesh::plane(100.0f, 100.0f);
+    simpler->standIn = {2.0f, nullptr};
+    mesh->standIn = {8.0f, simpler};
+    o.transform().setPosition({0.0f, 0.0f, pixelsAtOne / 1.5f});
+    draw(gl);
+    EXPECT_EQ(gl.renderer->stats().triangles, 0);
+}
+
+// Faces that share corners keep their own colours when drawn flat: each shows its last corner's.
+TEST_F(RenderGlTest, FlatShadedFacesShowTheirLastCornersColourUnblended) {
+    GlTestContext gl(true);
+    ASSERT_TRUE(gl.ok());
+    Camera& camera = addCamera();
+    auto quad = std::make_shared<Mesh>();
+    // A square facing the camera, split along its diagonal; the shared corners are blue.
+    quad->positions = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    quad->normals.assign(4, Vec3(0, 0, -1));
+    quad->colours = {kSky, kRed, kSky, kGreen};
+    quad->indices = {2, 0, 1, 0, 2, 3};
+    quad->flatShading = true;
+    GameObject& o = scene.createObject("quad");
+    o.transform().setPosition({0.0f, 0.0f, 4.0f});
+    o.addComponent<MeshRenderer>(quad, unlit(Vec4(1.0f)));
+    Image image = draw(gl);
+    for (const auto& [point, colour] :
+         {std::pair{Vec3(-0.6f, 0.6f, 4.0f), kRed}, std::pair{Vec3(0.6f, -0.6f, 4.0f), kGreen},
+          std::pair{Vec3(-0.3f, 0.1f, 4.0f), kRed}, std::pair{Vec3(0.1f, -0.3f, 4.0f), kGreen}}) {
+        Vec4 seen = at(image, camera.worldToScreenPoint(point));
+        EXPECT_TRUE(near(seen, colour, 1.0f / 255.0f)) << point.x << ", " << point.y << ": " << show(seen);
     }
 }
 
