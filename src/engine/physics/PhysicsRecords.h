@@ -124,7 +124,7 @@ struct BodyRecord {
     bool direct = false;    // the one solid shape is the body's shape, without a compound
     bool needsRebuild = true;
     // A body frozen on every axis, without gravity, under another body rides that one: its own
-    // Bullet body stays out of the world (still posed and given its velocity each step) and its
+    // Bullet body stays out of the world (still posed each step, its turn worked out when read) and its
     // solids are children of the carrier's carried object, which moves with the carrier.
     BodyRecord* carrier = nullptr;
     // On a carrier: the kinematic object holding its riders' solids (rigidbody null, not listed
@@ -154,7 +154,41 @@ struct BodyRecord {
     Quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     RestWatch rest;
     CarryWatch carry;
+    // A rider's turn over its last step, worked out only when read (see settleSpin): the rider
+    // is out of the world, and nothing in a step reads it.
+    btTransform spinFrom = btTransform::getIdentity();
+    btTransform spinTo = btTransform::getIdentity();
+    btScalar spinStep = 0;
+    bool spinPending = false;
 };
+
+// What Bullet's saveKinematicState leaves on a rider's body, but for its turn, which is noted
+// and worked out when read: the linear velocity is one subtraction, the turn a matrix product,
+// a quaternion and an arc cosine.
+inline void deferKinematicState(BodyRecord& b, btScalar timeStep) {
+    if (timeStep == btScalar(0)) return;
+    btRigidBody& body = *b.body;
+    const btTransform& to = body.getWorldTransform();
+    b.spinFrom = body.getInterpolationWorldTransform();
+    b.spinTo = to;
+    b.spinStep = timeStep;
+    b.spinPending = true;
+    const btVector3 linear = (to.getOrigin() - b.spinFrom.getOrigin()) / timeStep; // as Bullet's
+    body.setLinearVelocity(linear);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationWorldTransform(to);
+}
+
+// The noted turn, put on the body as Bullet would have put it; before anything reads or
+// writes the body's angular velocity.
+inline void settleSpin(BodyRecord& b) {
+    if (!b.spinPending) return;
+    b.spinPending = false;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(b.spinFrom, b.spinTo, b.spinStep, linear, angular);
+    b.body->setAngularVelocity(angular);
+    b.body->setInterpolationAngularVelocity(angular);
+}
 
 inline btVector3 toBt(const Vec3& v) {
     return btVector3(v.x, v.y, v.z);

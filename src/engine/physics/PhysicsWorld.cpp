@@ -168,9 +168,10 @@ struct PhysicsWorld::Impl {
             for (BodyRecord* b : impl->bodyOrder) {
                 btRigidBody& body = *b->body;
                 // A rider's own body is out of the world but keeps its velocity as if it were in.
-                if ((b->inWorld && body.getActivationState() != ISLAND_SLEEPING &&
-                     body.isKinematicObject()) ||
-                    b->carrier)
+                if (b->carrier)
+                    detail::deferKinematicState(*b, timeStep);
+                else if (b->inWorld && body.getActivationState() != ISLAND_SLEEPING &&
+                         body.isKinematicObject())
                     body.saveKinematicState(timeStep);
             }
             for (BodyRecord* c : impl->carriers) {
@@ -920,6 +921,7 @@ struct PhysicsWorld::Impl {
     // ---- bodies ------------------------------------------------------------------------------
 
     void configure(BodyRecord& b) {
+        detail::settleSpin(b); // a body set moving turns on as it did
         ridingDirty = true;
         Rigidbody& rb = *b.rigidbody;
         btRigidBody& body = *b.body;
@@ -1114,6 +1116,7 @@ struct PhysicsWorld::Impl {
         for (BodyRecord* b : bodyOrder) {
             BodyRecord* c = carrierFor(*b);
             if (c != b->carrier) {
+                detail::settleSpin(*b); // back in the world, Bullet reads its turn
                 if (b->carrier) dropCarried(*b->carrier);
                 if (c) dropCarried(*c);
                 b->carrier = c;
@@ -1264,7 +1267,7 @@ struct PhysicsWorld::Impl {
                 }
                 // The velocity of the pose change since the last step, which Bullet's solver and
                 // the contact reports read; Bullet derives the same in its own step.
-                setKinematicVelocity(body, kinematicMotions[index],
+                setKinematicVelocity(*b, kinematicMotions[index],
                                      moved || b->hasMovePosition || b->hasMoveRotation);
             } else if (moved || b->hasMovePosition || b->hasMoveRotation) {
                 btTransform target = poseOf(t);
@@ -1331,7 +1334,8 @@ struct PhysicsWorld::Impl {
 
     // The velocity of the pose change since the last step (see pushPoses). A body that keeps still
     // keeps both poses, and its velocity is the one already worked out, to the bit.
-    static void setKinematicVelocity(btRigidBody& body, KinematicMotion& m, bool posed) {
+    static void setKinematicVelocity(BodyRecord& b, KinematicMotion& m, bool posed) {
+        btRigidBody& body = *b.body;
         const btTransform& from = body.getInterpolationWorldTransform();
         const btTransform& to = body.getWorldTransform();
         if (posed && !(from == to)) {
@@ -1347,6 +1351,7 @@ struct PhysicsWorld::Impl {
             m.to = to;
             m.known = true;
         }
+        b.spinPending = false; // overwritten
         body.setLinearVelocity(m.linear);
         body.setAngularVelocity(m.angular);
     }

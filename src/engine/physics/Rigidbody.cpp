@@ -87,6 +87,7 @@ void Rigidbody::setVelocity(const Vec3& v) {
 
 Vec3 Rigidbody::angularVelocity() const {
     if (!m_record) return Vec3(0.0f);
+    detail::settleSpin(*m_record);
     const btRigidBody& body = *m_record->body;
     // A body following its transform that was put somewhere since the last step turns as that
     // move says; Bullet takes the same turn when its step begins (see PhysicsWorld's pushPoses).
@@ -100,7 +101,9 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
-    if (m_record) m_record->body->setAngularVelocity(toBt(w));
+    if (!m_record) return;
+    m_record->spinPending = false; // overwritten
+    m_record->body->setAngularVelocity(toBt(w));
 }
 
 // A transform written since the last step is the body's pose until the next step takes it.

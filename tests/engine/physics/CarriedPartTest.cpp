@@ -144,6 +144,34 @@ TEST_F(CarriedPartTest, PartsLetGoInsideACallbackFlyOffFromWhereTheyWere) {
     EXPECT_GT(wing.transform().position().z, 10.0f);
 }
 
+// A part turns and moves as a kinematic body at its place would, to the bit, and a part let go
+// of keeps turning with the turn it had.
+TEST_F(CarriedPartTest, PartOfATurningCarrierTurnsWithItUntilLetGo) {
+    Rigidbody& plane = carrier(Vec3(0.0f, 5.0f, 0.0f));
+    plane.setConstraints(kConstraintsNone);
+    Rigidbody& wing = part("Wing", plane.gameObject(), Vec3(2.0f, 0.0f, 0.0f), Vec3(0.5f));
+    GameObject& twin = object("Twin", Vec3(0.0f), &plane.gameObject());
+    twin.transform().setLocalPosition(Vec3(2.0f, 0.0f, 0.0f));
+    auto& kinematic = twin.addComponent<Rigidbody>();
+    kinematic.setIsKinematic(true);
+    steps(1);
+    plane.setAngularVelocity(Vec3(0.0f, 2.0f, 0.0f));
+    for (int i = 0; i < 6; ++i) {
+        steps(1);
+        EXPECT_EQ(wing.angularVelocity(), kinematic.angularVelocity()) << "step " << i;
+        EXPECT_EQ(wing.velocity(), kinematic.velocity()) << "step " << i;
+    }
+    EXPECT_NEAR(wing.angularVelocity().y, 2.0f, 0.01f);
+    EXPECT_NEAR(glm::length(wing.velocity()), 4.0f, 0.05f) << "two metres out at two radians a second";
+
+    steps(2); // not read in between
+    wing.transform().setParent(nullptr);
+    wing.setConstraints(kConstraintsNone);
+    steps(3);
+    EXPECT_NEAR(wing.angularVelocity().y, 2.0f, 0.05f) << "let go, it keeps the turn it had";
+    EXPECT_NEAR(glm::length(wing.velocity()), 4.0f, 0.05f);
+}
+
 TEST_F(CarriedPartTest, PartsKeptApartFromTheCarriersOwnColliderReportNothing) {
     Rigidbody& plane = carrier(Vec3(0.0f));
     plane.setConstraints(kFreezeAll); // held, so the nose cannot push it out of reach
