@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
@@ -75,6 +76,11 @@ void Animator::awake() {
 
 void Animator::recordStartPose() {
     // Incremental: a target is recorded the first time it is seen, before any clip has moved it.
+    // Until the hierarchy (names, parents, components) or the states change, no new one can appear.
+    const std::uint64_t version = gameObject().scene().hierarchyVersion();
+    if (version == m_poseVersion && m_states.size() == m_poseStates) return;
+    m_poseVersion = version;
+    m_poseStates = m_states.size();
     for (const AnimatorState& s : m_states)
         for (const AnimationTrack& track : s.clip.tracks) {
             Transform* t = target(track.path);
@@ -139,17 +145,33 @@ void Animator::advance(float dt) {
     m_stateTime += dt * m_states[m_state].speed;
     const AnimationClip& clip = m_states[m_state].clip;
     bool ended = !clip.loop && m_stateTime >= clip.length;
-    for (const AnimatorTransition& t : m_transitions) {
-        const std::string& current = m_states[m_state].name;
-        bool fromHere = t.from.empty() ? t.to != current : t.from == current;
-        int to = stateIndex(t.to);
-        if (!fromHere || to < 0) continue;
-        if (conditionHolds(t, ended)) {
-            enter(to);
+    resolveTransitions();
+    for (std::size_t i = 0; i < m_transitions.size(); ++i) {
+        const Route& route = m_routes[i];
+        if (!route.fromState[std::size_t(m_state)] || route.to < 0) continue;
+        if (conditionHolds(m_transitions[i], ended)) {
+            enter(route.to);
             break;
         }
     }
     apply();
+}
+
+// Names are compared once, not every frame: states and transitions are only ever added.
+void Animator::resolveTransitions() {
+    if (m_routes.size() == m_transitions.size() && m_routedStates == m_states.size()) return;
+    m_routedStates = m_states.size();
+    m_routes.resize(m_transitions.size());
+    for (std::size_t i = 0; i < m_transitions.size(); ++i) {
+        const AnimatorTransition& t = m_transitions[i];
+        Route& route = m_routes[i];
+        route.to = stateIndex(t.to);
+        route.fromState.assign(m_states.size(), false);
+        for (std::size_t s = 0; s < m_states.size(); ++s) {
+            const std::string& name = m_states[s].name;
+            route.fromState[s] = t.from.empty() ? t.to != name : t.from == name;
+        }
+    }
 }
 
 void Animator::apply() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +102,7 @@ private:
     bool conditionHolds(const AnimatorTransition& t, bool clipEnded);
     void apply();
     void recordStartPose();
+    void resolveTransitions();
     Transform* target(const std::string& path) const;
     std::shared_ptr<Material> colourTarget(const std::string& path);
 
@@ -108,6 +111,16 @@ private:
     std::map<std::string, bool> m_triggers;
     std::map<std::string, bool> m_bools;
     std::vector<Saved> m_startPose;
+    // Per transition: its target state's index and the states it leaves from.
+    struct Route {
+        int to = -1;
+        std::vector<bool> fromState;
+    };
+    std::vector<Route> m_routes;
+    std::size_t m_routedStates = 0;
+    // The hierarchy version and state count the start pose was last looked for at.
+    std::uint64_t m_poseVersion = 0;
+    std::size_t m_poseStates = 0;
     int m_state = 0;
     float m_stateTime = 0.0f;
 };

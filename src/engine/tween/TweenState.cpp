@@ -90,8 +90,7 @@ void TweenState::setCallback(std::function<void()>& slot, std::function<void()> 
     slot = std::move(fn);
 }
 
-void TweenState::run(const std::function<void()>& fn) {
-    if (!fn) return;
+void TweenState::runCallback(const std::function<void()>& fn) {
     ++m_runningCallbacks;
     struct Leave {
         TweenState& state;

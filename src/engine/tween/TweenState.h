@@ -94,7 +94,11 @@ class TweenState {
 
   private:
     // Runs a callback in place: setCallback keeps a replaced one alive until this returns.
-    void run(const std::function<void()>& fn);
+    // Most tweens have no callbacks, so the empty case costs no call.
+    void run(const std::function<void()>& fn) {
+        if (fn) runCallback(fn);
+    }
+    void runCallback(const std::function<void()>& fn);
     int m_runningCallbacks = 0;
     std::vector<std::function<void()>> m_replacedCallbacks;
 

@@ -152,6 +152,46 @@ TEST_F(AnimatorTest, RewindDropsAPendingTrigger) {
     EXPECT_EQ(animator->currentState(), "Idle");
 }
 
+// Objects and states that show up after the animator has run still have their start pose taken
+// the first time they are seen, before a clip moves them.
+TEST_F(AnimatorTest, TargetsAndStatesAddedLaterAreRecordedBeforeTheyMove) {
+    GameObject& root = animator->gameObject();
+    root.transform().setLocalEulerAngles(Vec3(0, 30, 0));
+    seconds(0.5);
+
+    // A state added with no change to the hierarchy, animating the root, which no track touched yet.
+    AnimationClip spin;
+    spin.length = 1.0f;
+    spin.tracks = {
+        {AnimatedProperty::LocalEulerAngles, "", {{0, Vec4(0, 90, 0, 0)}, {1, Vec4(0, 180, 0, 0)}}}};
+    animator->addState({"Spin", spin, 1.0f});
+    animator->addTransition({"Idle", "Spin", AnimatorTransition::Condition::Trigger, "Spin"});
+    animator->setTrigger("Spin");
+    seconds(0.5);
+    ASSERT_EQ(animator->currentState(), "Spin");
+    EXPECT_GT(root.transform().localEulerAngles().y, 90.0f);
+    animator->rewind();
+    EXPECT_NEAR(root.transform().localEulerAngles().y, 30.0f, 1e-3f);
+
+    // A child the falling clip names, renamed into place after the animator has run for a while.
+    GameObject& dust = scene.createObject("Dust", &root);
+    dust.transform().setLocalPosition(Vec3(5, 0, 0));
+    AnimationClip blow;
+    blow.length = 1.0f;
+    blow.tracks = {{AnimatedProperty::LocalPosition, "Cloud", {{0, Vec4(0)}, {1, Vec4(0, 3, 0, 0)}}}};
+    animator->addState({"Blow", blow, 1.0f});
+    animator->addTransition({"Idle", "Blow", AnimatorTransition::Condition::Trigger, "Blow"});
+    seconds(0.5);
+    dust.setName("Cloud");
+    seconds(0.2);
+    animator->setTrigger("Blow");
+    seconds(0.5);
+    ASSERT_EQ(animator->currentState(), "Blow");
+    EXPECT_NEAR(dust.transform().localPosition().y, 1.5f, 0.2f);
+    animator->rewind();
+    EXPECT_EQ(dust.transform().localPosition(), Vec3(5, 0, 0));
+}
+
 TEST(AnimatorBoolTest, ABooleanSwitchesALoopingStateOnAndOff) {
     Time::reset();
     Scene scene;
