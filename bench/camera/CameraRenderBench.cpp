@@ -39,18 +39,18 @@ fs::path testLevels() {
     return dir;
 }
 
-// CPU time of the calling thread so far.
-double threadSeconds() {
+double cpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
-
+// CPU time of the calling thread so far.
+double threadSeconds() {
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
 // CPU time of every thread of the process so far, llvmpipe's rasteriser threads among them.
 double processSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 bool inTheAir(glidepath::ePlaneState i_State) {

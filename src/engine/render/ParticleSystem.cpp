@@ -65,13 +65,7 @@ void ParticleSystem::reserveRoom() {
     if (!(wanted >= 64.0f)) wanted = 64.0f; // NaN too
     const float cap = float(std::max(maxParticles, 1));
     const std::size_t room = std::size_t(std::min(wanted, cap));
-    m_position.reserve(room);
-    m_velocity.reserve(room);
-    m_movedTo.reserve(room);
-    m_age.reserve(room);
-    m_lifetime.reserve(room);
-    m_size.reserve(room);
-    m_colour.reserve(room);
+    forEachField([room](auto& v) { v.reserve(room); });
     m_motionLog.reserve(64);
 }
 
@@ -140,13 +134,7 @@ void ParticleSystem::simulate(float t, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::clearParticles() {
-    m_position.clear();
-    m_velocity.clear();
-    m_movedTo.clear();
-    m_age.clear();
-    m_lifetime.clear();
-    m_size.clear();
-    m_colour.clear();
+    forEachField([](auto& v) { v.clear(); });
     m_head = 0;
     m_dead = 0;
     m_motionLog.clear();
@@ -396,35 +384,16 @@ void ParticleSystem::closeUp() {
         ++kept;
     for (std::size_t i = kept; i < n; ++i) {
         if (dead(i)) continue;
-        m_position[kept] = m_position[i];
-        m_velocity[kept] = m_velocity[i];
-        m_movedTo[kept] = m_movedTo[i];
-        m_age[kept] = m_age[i];
-        m_lifetime[kept] = m_lifetime[i];
-        m_size[kept] = m_size[i];
-        m_colour[kept] = m_colour[i];
+        forEachField([kept, i](auto& v) { v[kept] = v[i]; });
         ++kept;
     }
-    m_position.resize(kept);
-    m_velocity.resize(kept);
-    m_movedTo.resize(kept);
-    m_age.resize(kept);
-    m_lifetime.resize(kept);
-    m_size.resize(kept);
-    m_colour.resize(kept);
+    forEachField([kept](auto& v) { v.resize(kept); });
     m_dead = 0;
 }
 
 // Drops the dead slots before the head, one move per array.
 void ParticleSystem::dropFront() {
-    auto drop = [this](auto& v) { v.erase(v.begin(), v.begin() + std::ptrdiff_t(m_head)); };
-    drop(m_position);
-    drop(m_velocity);
-    drop(m_movedTo);
-    drop(m_age);
-    drop(m_lifetime);
-    drop(m_size);
-    drop(m_colour);
+    forEachField([this](auto& v) { v.erase(v.begin(), v.begin() + std::ptrdiff_t(m_head)); });
     m_head = 0;
 }
 

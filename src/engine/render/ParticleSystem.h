@@ -181,6 +181,16 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderable> {
     std::vector<float> m_lifetime;
     std::vector<float> m_size;
     std::vector<Vec4> m_colour;
+    // Calls fn on each of the arrays above, so they are kept, cleared and closed up together.
+    template <class Fn> void forEachField(Fn fn) {
+        fn(m_position);
+        fn(m_velocity);
+        fn(m_movedTo);
+        fn(m_age);
+        fn(m_lifetime);
+        fn(m_size);
+        fn(m_colour);
+    }
     std::size_t m_head = 0;
     std::size_t m_dead = 0;
     mutable std::vector<Motion> m_motionLog; // steps m_logStart.. not yet applied to everyone

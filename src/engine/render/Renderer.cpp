@@ -88,6 +88,19 @@ Image readFramebuffer(GLuint fbo, int width, int height) {
     return image;
 }
 
+// A mesh's bounding sphere in the world: its centre moved by the model matrix, its radius grown by
+// the largest axis scale.
+struct WorldSphere {
+    Vec3 centre;
+    float radius;
+};
+WorldSphere worldSphere(const RenderQueue::MeshItem& item) {
+    const Mesh::Bounds& b = item.mesh->bounds();
+    float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                            glm::length(Vec3(item.model[2]))});
+    return {Vec3(item.model * Vec4(b.centre, 1.0f)), b.radius * scale};
+}
+
 // The six planes of a camera's view volume, to skip meshes wholly outside it.
 struct Frustum {
     Vec4 planes[6];
@@ -99,11 +112,7 @@ struct Frustum {
         }
     }
     bool sees(const RenderQueue::MeshItem& item) const {
-        const Mesh::Bounds& b = item.mesh->bounds();
-        Vec3 centre(item.model * Vec4(b.centre, 1.0f));
-        float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                                glm::length(Vec3(item.model[2]))});
-        float radius = b.radius * scale;
+        const auto [centre, radius] = worldSphere(item);
         for (const Vec4& p : planes)
             if (glm::dot(Vec3(p), centre) + p.w < -radius * glm::length(Vec3(p))) return false;
         return true;
@@ -138,11 +147,7 @@ struct FogCull {
     bool hides(const RenderQueue::MeshItem& item) const {
         const Material& m = *item.material;
         if (!active || !m.fog || m.fogStrength < 1.0f || m.colour.a < 1.0f) return false;
-        const Mesh::Bounds& b = item.mesh->bounds();
-        Vec3 centre(item.model * Vec4(b.centre, 1.0f));
-        float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                                glm::length(Vec3(item.model[2]))});
-        float radius = b.radius * scale;
+        const auto [centre, radius] = worldSphere(item);
         float nearest = glm::length(centre - eye) - radius;
         if (nearest < fogEnd) return false;
         // No point of the sphere rises higher above the eye, nor lies nearer.
@@ -155,11 +160,8 @@ struct FogCull {
 bool takeStandIn(RenderQueue::MeshItem& item, const Vec3& eye, float pixelsPerUnit) {
     const Mesh* mesh = item.mesh;
     if (mesh->standIn.pixels <= 0.0f) return true;
-    const Mesh::Bounds& b = mesh->bounds();
-    Vec3 centre(item.model * Vec4(b.centre, 1.0f));
-    float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                            glm::length(Vec3(item.model[2]))});
-    float pixels = 2.0f * b.radius * scale * pixelsPerUnit / std::max(glm::length(centre - eye), 1e-4f);
+    const auto [centre, radius] = worldSphere(item);
+    float pixels = 2.0f * radius * pixelsPerUnit / std::max(glm::length(centre - eye), 1e-4f);
     while (mesh && pixels < mesh->standIn.pixels)
         mesh = mesh->standIn.mesh.get();
     if (!mesh) return false;
