@@ -1209,7 +1209,7 @@ struct PhysicsWorld::Impl {
                 forgetContactsOf(*rec);
             }
         }
-        if (structureDirty || shapesDirty) attachedStale = true; // owners or own objects may change
+        if (structureDirty || shapesDirty) bodyCollidersStale = true; // owners or own objects may change
         if (structureDirty) {
             structureDirty = false;
             for (ColliderRecord* rec : colliderOrder) {
@@ -1240,12 +1240,6 @@ struct PhysicsWorld::Impl {
 
     void pushPoses() {
         if (kinematicMotions.size() != bodyOrder.size()) kinematicMotions.assign(bodyOrder.size(), {});
-        if (attachedStale) {
-            attachedStale = false;
-            attachedColliders.clear();
-            for (ColliderRecord* rec : colliderOrder)
-                if (rec->body) attachedColliders.push_back(rec);
-        }
         for (std::size_t index = 0; index < bodyOrder.size(); ++index) {
             BodyRecord* b = bodyOrder[index];
             btRigidBody& body = *b->body;
@@ -1297,7 +1291,7 @@ struct PhysicsWorld::Impl {
             if (reshape) rebuildBody(*b); // the lone shape left the body's origin: it needs a compound
         }
         // The own objects of a body's colliders (its triggers) sit where the body is.
-        for (ColliderRecord* rec : attachedColliders) {
+        for (ColliderRecord* rec : currentBodyColliders()) {
             if (!rec->inWorld) continue;
             const Transform& ct = *rec->transform;
             if (ct.changeCount() != rec->seenChange) {
@@ -1949,10 +1943,8 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, std::unique_ptr<BodyRecord>> bodies;
     std::unordered_set<PairKey, PairKeyHash> ignored;
     std::vector<Touch> touching; // by key
-    // sync's and pushPoses' own lists: colliders of a body (rebuilt when the sets or the owners
-    // change) and those whose transforms moved since their last look, both in the order of creation.
-    std::vector<ColliderRecord*> attachedColliders;
-    bool attachedStale = true;
+    // sync's and pushPoses' own list: the colliders whose transforms moved since their last look,
+    // in the order of creation.
     std::vector<ColliderRecord*> movedColliders;
     std::vector<KinematicMotion> kinematicMotions;    // by place in bodyOrder, see setKinematicVelocity
     std::vector<const btCollisionObject*> rayGrounds; // see testGrounds
