@@ -79,7 +79,12 @@ void AudioClip::measureNow() const {
     const AudioClipPtr made = m_remake ? m_remake() : nullptr;
     if (!made) return;
     // Only the peaks are kept: the samples are made again if they are read after all.
-    m_blockPeaks = made->m_blockPeaks;
+    takePeaks(*made);
+}
+
+// The peaks of the same clip made again, one per block of this clip's length.
+void AudioClip::takePeaks(const AudioClip& made) const {
+    m_blockPeaks = made.m_blockPeaks;
     m_blockPeaks.resize((m_sampleCount + kPeakBlock - 1) / kPeakBlock, 0.0f);
 }
 
@@ -98,10 +103,7 @@ const std::vector<float>& AudioClip::samples() const {
         m_remake = nullptr;
         if (again) {
             m_samples = again->samples();
-            if (m_measure != Measure::Known) {
-                m_blockPeaks = again->m_blockPeaks;
-                m_blockPeaks.resize((m_sampleCount + kPeakBlock - 1) / kPeakBlock, 0.0f);
-            }
+            if (m_measure != Measure::Known) takePeaks(*again);
         }
         m_measure = Measure::Known;
         // A synthesiser gives the same samples every time; anything else keeps the measured size.

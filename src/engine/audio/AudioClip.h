@@ -79,6 +79,7 @@ class AudioClip {
     // Whether the block peaks still wait for `m_remake` (all of them, or those after the first).
     enum class Measure : std::uint8_t { Known, Pending, PendingAfterStart };
     void measureNow() const;
+    void takePeaks(const AudioClip& made) const;
 
     std::string m_name;
     mutable std::vector<float> m_samples;

@@ -113,19 +113,19 @@ bool Canvas::laidOutFromHere(const RectTransform& rect) const {
 }
 
 void Canvas::layoutBelow(const Parts& own, std::uint64_t hierarchy) {
+    auto layoutAll = [this] {
+        layoutTree(transform());
+        m_laidOut = layoutStamp();
+        m_hasLaidOut = true;
+    };
     if (!own.root) {
         // A canvas inside another is laid out with the outer one, which hears the edits below
         // both; laid out on its own it goes by every edit anywhere.
-        if (m_hasLaidOut && layoutStamp() == m_laidOut) return;
-        layoutTree(transform());
-        m_laidOut = layoutStamp();
-        m_hasLaidOut = true;
+        if (!m_hasLaidOut || layoutStamp() != m_laidOut) layoutAll();
         return;
     }
     if (!m_hasLaidOut || m_laidOut.hierarchy != hierarchy) {
-        layoutTree(transform());
-        m_laidOut = layoutStamp();
-        m_hasLaidOut = true;
+        layoutAll();
         m_edited.clear();
         return;
     }
